@@ -134,6 +134,8 @@ private:
                     float skew,
                     ParameterText::ValueToText valueToText = ParameterText::plain(),
                     ParameterText::TextToValue textToValue = ParameterText::number());
+    void keepValuesMissingFrom (juce::ValueTree& tree) const;
+
     using Mirrors = std::array<juce::Atomic<float>, ParamIndex::count>;
     static Mirrors initialMirrors();
 

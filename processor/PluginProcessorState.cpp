@@ -23,8 +23,33 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! xml->getTagName().equalsIgnoreCase (valueTreeState.state.getType().toString()))
         return;
 
-    valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
+    auto tree = juce::ValueTree::fromXml (*xml);
+    keepValuesMissingFrom (tree);
+    valueTreeState.replaceState (tree);
     undoManager.clearUndoHistory();
+}
+
+void PluginProcessor::keepValuesMissingFrom (juce::ValueTree& tree) const
+{
+    // A parameter the stored tree does not give a value keeps its current one, and that value is
+    // written into the tree, so older or partial blobs never reset controls they do not mention.
+    static const juce::Identifier paramType ("PARAM"), idKey ("id"), valueKey ("value");
+
+    for (const auto& id : parameterIds)
+    {
+        const double current = valueTreeState.getRawParameterValue (id)->load();
+        auto child = tree.getChildWithProperty (idKey, id);
+
+        if (! child.isValid() || ! child.hasType (paramType))
+        {
+            child = juce::ValueTree (paramType);
+            child.setProperty (idKey, id, nullptr);
+            tree.appendChild (child, nullptr);
+        }
+
+        if (! child.hasProperty (valueKey))
+            child.setProperty (valueKey, current, nullptr);
+    }
 }
 
 juce::var PluginProcessor::getEXTRAState (juce::String id, juce::String treeType)

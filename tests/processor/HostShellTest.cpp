@@ -1,0 +1,121 @@
+// The processor as a host meets it: layouts, fixed answers, the parameter listener and both
+// audio entry points.
+
+#include "support/ProcessorFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace
+{
+juce::AudioProcessor::BusesLayout layoutOf (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (in);
+    layout.outputBuses.add (out);
+    return layout;
+}
+} // namespace
+
+TEST (HostShell, AcceptsEqualMonoOrStereoLayoutsOnly)
+{
+    using Set = juce::AudioChannelSet;
+    struct Case { Set in, out; bool accepted; };
+    const Case cases[] = {
+        { Set::mono(), Set::mono(), true },
+        { Set::stereo(), Set::stereo(), true },
+        { Set::mono(), Set::stereo(), false },
+        { Set::stereo(), Set::mono(), false },
+        { Set::create5point1(), Set::create5point1(), false },
+        { Set::disabled(), Set::stereo(), false },
+        { Set::disabled(), Set::disabled(), false },
+    };
+
+    PluginProcessor processor;
+    for (const auto& c : cases)
+        EXPECT_EQ (processor.checkBusesLayoutSupported (layoutOf (c.in, c.out)), c.accepted)
+            << c.in.getDescription() << " -> " << c.out.getDescription();
+}
+
+TEST (HostShell, GivesTheFixedAnswers)
+{
+    PluginProcessor processor;
+    EXPECT_EQ (processor.getName(), "Brenmoor");
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_FALSE (processor.isMidiEffect());
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_TRUE (processor.supportsDoublePrecisionProcessing());
+    EXPECT_TRUE (processor.isUsingDoublePrecision());
+    EXPECT_EQ (processor.getBypassParameter(), nullptr);
+    EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
+    EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+}
+
+TEST (HostShell, EveryParameterChangeUpdatesItsMirrorAndFlagsTheChange)
+{
+    PluginProcessor processor;
+    for (int i = 0; i < ParamIndex::numCommon; ++i)
+    {
+        const auto& id = PluginProcessor::parameterIdAt (i);
+        auto& p = parameter (processor, id);
+        const float target = p.convertFrom0to1 (p.getValue() > 0.5f ? 0.0f : 1.0f);
+
+        processor.redDot = false;
+        setPlain (processor, id, target);
+        EXPECT_TRUE (processor.redDot.load()) << id;
+        EXPECT_FLOAT_EQ (processor.mirror ((ParamIndex::Index) i), target) << id;
+    }
+}
+
+TEST (HostShell, MirrorsEqualTheParametersAfterPreparation)
+{
+    PluginProcessor processor;
+    setPlain (processor, PluginProcessor::paramMixSlider, 0.37f);
+    processor.prepareToPlay (48000.0, 512);
+    for (int i = 0; i < ParamIndex::numCommon; ++i)
+        EXPECT_FLOAT_EQ (processor.mirror ((ParamIndex::Index) i), getPlain (processor, PluginProcessor::parameterIdAt (i)));
+}
+
+TEST (HostShell, FloatAndDoubleBlocksPassUnchangedForNow)
+{
+    for (int channels : { 1, 2 })
+    {
+        PluginProcessor processor;
+        processor.prepareToPlay (44100.0, 256);
+        juce::MidiBuffer midi;
+
+        auto floats = noise<float> (channels, 256, 3);
+        const auto floatInput = floats;
+        processor.processBlock (floats, midi);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < 256; ++i)
+                ASSERT_EQ (floats.getSample (c, i), floatInput.getSample (c, i));
+
+        auto doubles = noise<double> (channels, 256, 4);
+        const auto doubleInput = doubles;
+        processor.processBlock (doubles, midi);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < 256; ++i)
+                ASSERT_EQ (doubles.getSample (c, i), doubleInput.getSample (c, i));
+    }
+}
+
+TEST (HostShell, EmptyBlocksAreIgnored)
+{
+    PluginProcessor processor;
+    processor.prepareToPlay (48000.0, 64);
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> none (2, 0);
+    juce::AudioBuffer<double> noneDouble (2, 0);
+    processor.processBlock (none, midi);
+    processor.processBlock (noneDouble, midi);
+    processor.processBlockBypassed (none, midi);
+    EXPECT_EQ (none.getNumSamples(), 0);
+}

@@ -1,0 +1,92 @@
+// What each parameter shows for a value, and what typed text becomes, read through the
+// parameter objects exactly as a host's text entry uses them.
+
+#include "support/ProcessorFixture.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::parameter;
+
+namespace
+{
+struct ShownCase
+{
+    const char* id;
+    float value;
+    const char* text;
+};
+
+const ShownCase shown[] = {
+    { "vx_korv_infodump_btn", 1.0f, " " },
+    { "vx_korv_bypass_btn", 1.0f, "ON" },
+    { "vx_korv_ostype_btn", 0.0f, "VINT." },
+    { "vx_korv_ostype_btn", 1.0f, "INT." },
+    { "vx_korv_ostype_btn", 2.0f, "HD" },
+    { "vx_korv_satpos_btn", 1.0f, "INPUT" },
+    { "vx_korv_satpos_btn", 0.0f, "OUTPUT" },
+    { "vx_korv_routswitch_btn", 1.0f, "Post" },
+    { "vx_korv_routswitch_btn", 0.0f, "Pre" },
+    // The two switches that step by 0.1 show their state from 0.5 up.
+    { "vx_korv_clipper_btn", 0.3f, "OFF" },
+    { "vx_korv_clipper_btn", 0.6f, "ON" },
+    { "vx_korv_dualmono_btn", 0.3f, "OFF" },
+    { "vx_korv_dualmono_btn", 0.6f, "ON" },
+    { "vx_korv_saturation_sldr", 0.8f, "80.0 %" },
+    { "vx_korv_saturation_sldr", 1.5f, "150.0 %" },
+    { "vx_korv_oomph_sldr", 10.0f, "10.0Hz" },
+    { "vx_korv_poomph_sldr", 61.3f, "61.3Hz" },
+    { "vx_korv_gainin_sldr", 12.5f, "12.5 dB" },
+    { "vx_korv_mix_sldr", 0.0f, "0.0 %D" },
+    { "vx_korv_mix_sldr", 0.25f, "25.0 %D" },
+    { "vx_korv_mainout_sldr", -3.0f, "-3.0 dB" },
+    { "vx_korv_o2_sldr", 42.5f, "42.5%" },
+    { "vx_korv_clipper_sldr", -12.0f, "-12.0dB" },
+    { "vx_korv_sweetfine_sldr", -5.0f, "-5.0dB" },
+    { "vx_korv_clipperoutgain_sldr", 9.0f, "9.0 dB" },
+    { "vx_korv_oomphsmoothing_sldr", 50.0f, "50 %" },
+    { "vx_korv_clip_knee_sldr", 8.5f, "8.5 dB" },
+};
+
+struct TypedCase
+{
+    const char* id;
+    const char* typed;
+    float value;
+};
+
+const TypedCase typed[] = {
+    { "vx_korv_clipper_sldr", "-12", -12.0f },
+    { "vx_korv_clipper_sldr", "12", -12.0f },     // any sign means a level below zero
+    { "vx_korv_clipper_sldr", "dB", 0.0f },       // no leading number reads as 0
+    { "vx_korv_saturation_sldr", "80", 0.8f },
+    { "vx_korv_saturation_sldr", "63 %", 0.63f },
+    { "vx_korv_mainout_sldr", "  -3.5 dB", -3.5f },
+    { "vx_korv_oomph_sldr", "30Hz", 30.0f },
+    { "vx_korv_mix_sldr", "0.4", 0.4f },
+    { "vx_korv_ostype_btn", "2", 2.0f },
+    { "vx_korv_gainin_sldr", "no number", 0.0f },
+    { "vx_korv_gainin_sldr", "99", 24.0f },       // clamped to the range
+    { "vx_korv_clipper_btn", "0.3", 0.3f },
+};
+} // namespace
+
+TEST (ParameterText, ValuesShowAsTheHostDisplaysThem)
+{
+    PluginProcessor processor;
+    for (const auto& c : shown)
+    {
+        auto& p = parameter (processor, c.id);
+        EXPECT_EQ (p.getText (p.convertTo0to1 (c.value), 0), c.text) << c.id << " at " << c.value;
+        EXPECT_EQ (p.getText (p.convertTo0to1 (c.value), 2), c.text) << "the length limit is ignored";
+    }
+}
+
+TEST (ParameterText, TypedTextReadsBackAsValues)
+{
+    PluginProcessor processor;
+    for (const auto& c : typed)
+    {
+        auto& p = parameter (processor, c.id);
+        EXPECT_NEAR (p.convertFrom0to1 (p.getValueForText (c.typed)), c.value, 1e-5f) << c.id << " '" << c.typed << "'";
+    }
+}
