@@ -1,0 +1,280 @@
+// The built VST3 and LV2 plug-ins loaded through the framework's hosting code, as a DAW loads
+// them: identity, parameters, layouts, state and audio, through the real wrappers.
+
+#include "PluginHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+struct ExpectedParameter
+{
+    const char* id;
+    const char* name;
+    const char* defaultText;
+};
+
+const ExpectedParameter expectedParameters[] = {
+    { "vx_korv_infodump_btn", "InfoDump", " " },
+    { "vx_korv_bypass_btn", "Bypass", "OFF" },
+    { "vx_korv_phase_btn", "Polarity Flip", "OFF" },
+    { "vx_korv_ostype_btn", "OS Type", "VINT." },
+    { "vx_korv_os_btn", "OS SW", "ON" },
+    { "vx_korv_delta_Btn", "Delta", "OFF" },
+    { "vx_korv_o2_btn", "O2 SW", "OFF" },
+    { "vx_korv_oomph_btn", "Oomph SW", "OFF" },
+    { "vx_korv_poomph_btn", "Poomph SW", "OFF" },
+    { "vx_korv_satpos_btn", "Sat. @ ", "OUTPUT" },
+    { "vx_korv_routswitch_btn", "Route SW", "Pre" },
+    { "vx_korv_sweet_btn", "Sweet SW", "OFF" },
+    { "vx_korv_mod_sldr", "MOD", "OFF" },
+    { "vx_korv_saturation_sldr", "Sat", "0.0 %" },
+    { "vx_korv_oomph_sldr", "Oomph", "10.0Hz" },
+    { "vx_korv_poomph_sldr", "Poomph", "45.0Hz" },
+    { "vx_korv_gainin_sldr", "IN Drive", "0.0 dB" },
+    { "vx_korv_mix_sldr", "Mix", "0.0 %D" },
+    { "vx_korv_mainout_sldr", "Main Out", "0.0 dB" },
+    { "vx_korv_o2_sldr", "O2", "0.0%" },
+    { "vx_korv_clipper_sldr", "Clip", "0.0dB" },
+    { "vx_korv_sweet_sldr", "Sweet", "0.0%" },
+    { "vx_korv_sweetfine_sldr", "Sweet FT", "0.0dB" },
+    { "vx_korv_clipper_btn", "Clip SW", "OFF" },
+    { "vx_korv_clipperoutgain_sldr", "Clip Out", "0.0 dB" },
+    { "vx_korv_dualmono_btn", "Dual Mono", "OFF" },
+    { "vx_korv_oomphsmoothing_sldr", "Oomph Attn", "0 %" },
+    { "vx_korv_poomphsmoothing_sldr", "Poomph Attn", "0 %" },
+    { "vx_korv_clip_knee_sldr", "Clip Knee", "0 dB" },
+};
+
+juce::String locationOf (hosting::Format format)
+{
+    const bool vst3 = format == hosting::Format::vst3;
+    if (const char* value = std::getenv (vst3 ? "BRENMOOR_VST3" : "BRENMOOR_LV2"))
+        return value;
+    return vst3 ? BRENMOOR_BUILT_VST3 : BRENMOOR_BUILT_LV2;
+}
+
+hosting::PluginHost& host()
+{
+    static hosting::PluginHost instance;
+    return instance;
+}
+
+template <typename Sample>
+juce::AudioBuffer<Sample> noise (int channels, int samples)
+{
+    juce::Random random (7);
+    juce::AudioBuffer<Sample> buffer (channels, samples);
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < samples; ++i)
+            buffer.setSample (c, i, (Sample) (random.nextDouble() - 0.5));
+    return buffer;
+}
+
+class HostedPlugin : public ::testing::TestWithParam<hosting::Format>
+{
+protected:
+    std::unique_ptr<juce::AudioPluginInstance> load()
+    {
+        const auto location = locationOf (GetParam());
+        if (location.isEmpty())
+            return nullptr;
+        auto result = host().load (GetParam(), location, 48000.0, 512);
+        EXPECT_NE (result.instance, nullptr) << result.error;
+        return std::move (result.instance);
+    }
+
+    bool isVst3() const { return GetParam() == hosting::Format::vst3; }
+
+    template <typename Sample>
+    void expectAudioPassesUnchanged (juce::AudioPluginInstance& plugin, int channels)
+    {
+        auto buffer = noise<Sample> (channels, 512);
+        const auto input = buffer;
+        juce::MidiBuffer midi;
+        plugin.processBlock (buffer, midi);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_EQ (buffer.getSample (c, i), input.getSample (c, i)) << "channel " << c << " sample " << i;
+    }
+};
+
+void runOneBlock (juce::AudioPluginInstance& plugin)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    plugin.processBlock (buffer, midi);
+}
+
+juce::AudioProcessorParameter* byName (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* p : plugin.getParameters())
+        if (p->getName (100) == name)
+            return p;
+    return nullptr;
+}
+} // namespace
+
+TEST_P (HostedPlugin, LoadsWithItsNameAndParametersInHostOrder)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr) << "set BRENMOOR_VST3 and BRENMOOR_LV2 to the built bundles";
+
+    EXPECT_EQ (plugin->getName(), "Brenmoor");
+
+    const auto& params = plugin->getParameters();
+    ASSERT_GE (params.size(), 29);
+
+    if (isVst3())
+    {
+        for (int i = 0; i < 29; ++i)
+        {
+            EXPECT_EQ (params[i]->getName (100), juce::String (expectedParameters[i].name)) << "index " << i;
+            EXPECT_EQ (params[i]->getCurrentValueAsText(), juce::String (expectedParameters[i].defaultText)) << "index " << i;
+        }
+    }
+    else
+    {
+        // An LV2 host lists the parameters in its own order and shows plain numbers; the order
+        // the plug-in declares is the one in its bundle.
+        juce::StringArray names;
+        for (auto* p : params)
+            if (p != plugin->getBypassParameter())
+                names.add (p->getName (100));
+        EXPECT_EQ (names.size(), 29);
+        for (const auto& expected : expectedParameters)
+            EXPECT_TRUE (names.contains (expected.name)) << expected.name;
+
+        const auto declared = juce::File (locationOf (GetParam())).getChildFile ("dsp.ttl").loadFileAsString();
+        int last = -1;
+        for (int i = 0; i < 29; ++i)
+        {
+            const auto at = declared.indexOf ("plug:" + juce::String (expectedParameters[i].id) + " ,");
+            const auto atEnd = declared.indexOf ("plug:" + juce::String (expectedParameters[i].id) + " ;");
+            const auto position = juce::jmax (at, atEnd);
+            EXPECT_GT (position, last) << juce::String (expectedParameters[i].id);
+            last = position;
+        }
+    }
+
+    // Anything beyond the 29 is the wrapper's own host-bypass switch, never ours.
+    EXPECT_LE (params.size(), 30);
+    if (isVst3())
+    {
+        for (int i = 29; i < params.size(); ++i)
+            EXPECT_EQ (params[i], plugin->getBypassParameter()) << params[i]->getName (100);
+    }
+}
+
+TEST_P (HostedPlugin, AcceptsMonoAndStereoButNotMonoToStereo)
+{
+    if (! isVst3())
+        GTEST_SKIP() << "an LV2 plug-in's ports are fixed by its manifest (stereo)";
+
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    using Set = juce::AudioChannelSet;
+    auto layout = [] (const Set& in, const Set& out)
+    {
+        juce::AudioProcessor::BusesLayout l;
+        l.inputBuses.add (in);
+        l.outputBuses.add (out);
+        return l;
+    };
+    EXPECT_TRUE (plugin->checkBusesLayoutSupported (layout (Set::mono(), Set::mono())));
+    EXPECT_TRUE (plugin->checkBusesLayoutSupported (layout (Set::stereo(), Set::stereo())));
+    EXPECT_FALSE (plugin->checkBusesLayoutSupported (layout (Set::mono(), Set::stereo())));
+
+    ASSERT_TRUE (plugin->setBusesLayout (layout (Set::mono(), Set::mono())));
+    plugin->prepareToPlay (48000.0, 512);
+    expectAudioPassesUnchanged<float> (*plugin, 1);
+    plugin->releaseResources();
+}
+
+TEST_P (HostedPlugin, StateSavedAndRestoredThroughTheWrapper)
+{
+    auto source = load();
+    ASSERT_NE (source, nullptr);
+    auto* mix = byName (*source, "Mix");
+    auto* oomph = byName (*source, "Oomph");
+    ASSERT_NE (mix, nullptr);
+    ASSERT_NE (oomph, nullptr);
+
+    // LV2 carries parameter changes with the audio, so every step runs a block.
+    source->prepareToPlay (48000.0, 512);
+    mix->setValueNotifyingHost (0.5f);
+    oomph->setValueNotifyingHost (0.25f);
+    runOneBlock (*source);
+
+    juce::MemoryBlock saved;
+    source->getStateInformation (saved);
+    ASSERT_GT (saved.getSize(), 0u);
+
+    auto restored = load();
+    ASSERT_NE (restored, nullptr);
+    restored->prepareToPlay (48000.0, 512);
+    restored->setStateInformation (saved.getData(), (int) saved.getSize());
+    runOneBlock (*restored);
+
+    // Oomph lands on its 0.1 Hz grid inside the plug-in.
+    EXPECT_FLOAT_EQ (byName (*restored, "Mix")->getValue(), 0.5f);
+    EXPECT_NEAR (byName (*restored, "Oomph")->getValue(), 0.25f, 0.05f / 35.0f);
+    EXPECT_EQ (byName (*restored, "Mix")->getCurrentValueAsText(), mix->getCurrentValueAsText());
+
+    juce::MemoryBlock again;
+    restored->getStateInformation (again);
+    EXPECT_EQ (again, saved);
+}
+
+TEST_P (HostedPlugin, AudioPassesUnchangedInEveryOfferedPrecision)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    plugin->setProcessingPrecision (juce::AudioProcessor::singlePrecision);
+    plugin->prepareToPlay (48000.0, 512);
+    expectAudioPassesUnchanged<float> (*plugin, 2);
+    plugin->releaseResources();
+
+    if (plugin->supportsDoublePrecisionProcessing())
+    {
+        plugin->setProcessingPrecision (juce::AudioProcessor::doublePrecision);
+        plugin->prepareToPlay (48000.0, 512);
+        expectAudioPassesUnchanged<double> (*plugin, 2);
+        plugin->releaseResources();
+    }
+    else
+    {
+        EXPECT_FALSE (isVst3()) << "the VST3 wrapper offers double precision";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Wrappers,
+                          HostedPlugin,
+                          ::testing::Values (hosting::Format::vst3, hosting::Format::lv2),
+                          [] (const auto& testInfo) { return hosting::formatName (testInfo.param).toStdString(); });
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+
+    // A throw-away home: the LV2 world must not find an installed copy in ~/.lv2, and the
+    // plug-in's own files must not land in a real user's folders.
+    auto home = juce::File::createTempFile ("brenmoor-host-home");
+    home.createDirectory();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    unsetenv ("LV2_PATH");
+
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI framework;
+        result = RUN_ALL_TESTS();
+        juce::DeletedAtShutdown::deleteAll();
+    }
+    home.deleteRecursively();
+    return result;
+}
