@@ -1,0 +1,21 @@
+#pragma once
+
+// Every parameter in host order: ID, display name, range, step, skew, default and the functions
+// that turn a value into the text the host shows and typed text back into a value.
+
+#include "ParameterText.h"
+
+#include <vector>
+
+struct ParameterRow
+{
+    const juce::String& id;
+    const char* name;
+    float start, end, interval, skew;
+    float initial; // the default, which the parameter's mirror starts from
+    ParameterText::ValueToText toText;
+    ParameterText::TextToValue fromText;
+};
+
+// Indices follow ParamIndex; the last row exists under the AAX wrapper only.
+const std::vector<ParameterRow>& parameterCatalogue();

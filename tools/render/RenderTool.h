@@ -1,0 +1,14 @@
+#pragma once
+
+// brenmoor-render: the processor without a DAW. Renders files, lists the parameters and presets.
+
+#include <juce_core/juce_core.h>
+
+#include <ostream>
+
+namespace render_tool
+{
+// Runs the tool on its arguments (without the program name). Returns the process exit code:
+// 0 on success, 1 when the work failed, 2 on a bad command line. Errors are one line on `err`.
+int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& err, bool terminal);
+}
