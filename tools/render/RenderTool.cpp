@@ -31,7 +31,7 @@ void listParameters (std::ostream& out)
         const auto& row = rows[(size_t) i];
         out << std::setw (2) << i << "  " << std::left << std::setw (30) << row.id.toStdString()
             << std::setw (16) << ("\"" + juce::String (row.name) + "\"").toStdString()
-            << std::setw (26) << parameter_input::describeRange (i).toStdString()
+            << std::setw (38) << (parameter_input::describeRange (i) + " ").toStdString()
             << "default " << std::setw (6) << juce::String (row.initial).toStdString()
             << "\"" << row.toText (row.initial, 0) << "\"" << std::right << "\n";
     }
