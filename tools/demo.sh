@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The main job: builds Brenmoor, installs the VST3 and LV2 plug-ins into your plug-in folders,
+# renders a generated demo mix through it and says where everything is.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BRENMOOR_BUILD_DIR:-$root/build}"
+out="$root/out/demo"
+
+bash "$root/tools/setup.sh"
+bash "$root/tools/build.sh" Brenmoor_VST3 Brenmoor_LV2 Brenmoor_Standalone brenmoor-render brenmoor-demo-mix
+
+artefacts="$build/Brenmoor_artefacts/Release"
+mkdir -p "$HOME/.vst3" "$HOME/.lv2" "$out"
+
+# Replace any earlier install as a whole, through a temporary copy beside it.
+install_bundle() {
+    local source="$1" target="$2"
+    rm -rf "$target.new"
+    cp -R "$source" "$target.new"
+    rm -rf "$target"
+    mv "$target.new" "$target"
+}
+install_bundle "$artefacts/VST3/Brenmoor.vst3" "$HOME/.vst3/Brenmoor.vst3"
+install_bundle "$artefacts/LV2/Brenmoor.lv2" "$HOME/.lv2/Brenmoor.lv2"
+
+"$build/tools/brenmoor-demo-mix" "$out/demo-mix.wav" 12 48000 >/dev/null
+"$build/tools/brenmoor-render" --quiet \
+    --set "IN Drive=3 dB" --set "Sat=60 %" --set "Oomph SW=ON" --set "Oomph=38 Hz" \
+    --set "Sweet SW=ON" --set "Sweet=40 %" --set "Clip SW=ON" --set "Clip=-1.5 dB" --set "Clip Knee=4 dB" \
+    --align "$out/demo-mix.wav" "$out/demo-mix-brenmoor.wav" >/dev/null
+
+cat <<MSG
+
+Brenmoor $(sed -n 's/^project(Brenmoor VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt") is built and installed.
+  VST3 plug-in:  $HOME/.vst3/Brenmoor.vst3
+  LV2 plug-in:   $HOME/.lv2/Brenmoor.lv2
+  Standalone:    $artefacts/Standalone/Brenmoor
+  Render tool:   $build/tools/brenmoor-render   (--help for its options)
+
+Demo mix, before and after:
+  before: $out/demo-mix.wav
+  after:  $out/demo-mix-brenmoor.wav
+MSG
