@@ -8,8 +8,12 @@ PluginProcessor::PluginProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       valueTreeState (*this, &undoManager, juce::Identifier (Globals::PluginNameInPresetFile), createParameterLayout())
 {
+    presetManager.presetFolder = PresetManager::defaultPresetFolder();
+
     for (const auto& id : parameterIds)
         valueTreeState.addParameterListener (id, this);
+
+    restoreStartUpPreset();
 
     setProcessingPrecision (juce::AudioProcessor::doublePrecision);
 }

@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "ParameterIndex.h"
 #include "ParameterText.h"
+#include "presets/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -115,6 +116,9 @@ public:
     // Set on every parameter change; the preset bar shows it as "modified".
     std::atomic<bool> redDot { false };
 
+    // The preset library this instance started from.
+    PresetManager presetManager;
+
     // A/B compare: two complete state blobs and the one in use.
     std::array<juce::MemoryBlock, 2> abStates;
     std::atomic<int> abIndex { 0 };
@@ -135,6 +139,7 @@ private:
                     ParameterText::ValueToText valueToText = ParameterText::plain(),
                     ParameterText::TextToValue textToValue = ParameterText::number());
     void keepValuesMissingFrom (juce::ValueTree& tree) const;
+    void restoreStartUpPreset();
 
     using Mirrors = std::array<juce::Atomic<float>, ParamIndex::count>;
     static Mirrors initialMirrors();

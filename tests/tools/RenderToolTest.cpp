@@ -4,11 +4,15 @@
 #include "programme/DemoProgramme.h"
 #include "render/ParameterAssignment.h"
 #include "render/RenderTool.h"
+#include "support/AudioFiles.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <sstream>
+
+using testing_support::readerFor;
+using testing_support::writeWav;
 
 namespace
 {
@@ -28,24 +32,6 @@ ToolRun runTool (const juce::StringArray& args)
     return r;
 }
 
-void writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double rate, int bits)
-{
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, (unsigned int) audio.getNumChannels(), bits, {}, 0));
-    ASSERT_NE (writer, nullptr);
-    stream.release();
-    writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-}
-
-std::unique_ptr<juce::AudioFormatReader> readerFor (const juce::File& file)
-{
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));
-}
-
 class RenderTool : public ::testing::Test
 {
 protected:
@@ -54,7 +40,7 @@ protected:
         folder = juce::File::createTempFile ("render-tool");
         folder.createDirectory();
         input = folder.getChildFile ("in.wav");
-        writeWav (input, programme::makeDemoMix (44100.0, 0.5), 44100.0, 16);
+        ASSERT_TRUE (writeWav (input, programme::makeDemoMix (44100.0, 0.5), 44100.0, 16));
         inputBytes.reset();
         input.loadFileAsData (inputBytes);
     }
@@ -102,7 +88,7 @@ TEST_F (RenderTool, RendersAtTheInputsRateAndLengthIn24BitOrFloat)
 TEST_F (RenderTool, RefusesBadInputWithOneClearLineAndNoOutput)
 {
     const auto sixChannels = folder.getChildFile ("six.wav");
-    writeWav (sixChannels, juce::AudioBuffer<float> (6, 100), 48000.0, 16);
+    ASSERT_TRUE (writeWav (sixChannels, juce::AudioBuffer<float> (6, 100), 48000.0, 16));
     const auto notAudio = folder.getChildFile ("notes.wav");
     notAudio.replaceWithText ("just text");
     const auto notState = folder.getChildFile ("bad.KorvPreset");

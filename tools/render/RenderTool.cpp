@@ -7,6 +7,8 @@
 #include "processor/ParameterCatalogue.h"
 #include "processor/ParameterIndex.h"
 #include "processor/PluginProcessor.h"
+#include "presets/PresetFile.h"
+#include "presets/PresetManager.h"
 
 #include <iomanip>
 
@@ -39,13 +41,53 @@ void listParameters (std::ostream& out)
 
 juce::Result readStateFile (const juce::File& file, juce::MemoryBlock& data)
 {
-    if (! file.existsAsFile() || ! file.loadFileAsData (data))
+    if (! PresetFile::readBytes (file, data))
         return juce::Result::fail ("cannot read the state file " + file.getFullPathName());
 
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
+    const auto xml = PresetFile::decode (data);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (Globals::PluginNameInPresetFile))
         return juce::Result::fail (file.getFullPathName() + " is not a Brenmoor state or preset file");
     return juce::Result::ok();
+}
+
+juce::Array<juce::File> presetList()
+{
+    PresetManager library;
+    library.presetFolder = PresetManager::defaultPresetFolder();
+    return library.sortedPresets();
+}
+
+int listPresets (std::ostream& out, std::ostream& err)
+{
+    const auto files = presetList();
+    if (files.isEmpty())
+    {
+        err << "brenmoor-render: no presets in " << PresetManager::defaultPresetFolder().getFullPathName() << std::endl;
+        return 0;
+    }
+    for (int i = 0; i < files.size(); ++i)
+        out << std::setw (3) << i << "  " << PresetManager::presetNameOf (files.getReference (i)) << "\n";
+    return 0;
+}
+
+juce::Result findPreset (const juce::String& name, juce::File& found)
+{
+    // The exact name first, then the name ignoring case.
+    const auto files = presetList();
+    for (const bool ignoreCase : { false, true })
+    {
+        for (const auto& f : files)
+        {
+            const auto presetName = PresetManager::presetNameOf (f);
+            if (ignoreCase ? presetName.equalsIgnoreCase (name.trim()) : presetName == name)
+            {
+                found = f;
+                return juce::Result::ok();
+            }
+        }
+    }
+    return juce::Result::fail ("no preset named '" + name + "' in " + PresetManager::defaultPresetFolder().getFullPathName()
+                               + " (--list-presets shows them)");
 }
 } // namespace
 
@@ -64,14 +106,18 @@ int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& er
             listParameters (out);
             return 0;
         case RenderOptions::Action::listPresets:
-            return fail (err, "the preset library is not available in this build", exitFailed);
+            return listPresets (out, err);
         case RenderOptions::Action::render:
             break;
     }
 
     juce::MemoryBlock state;
-    if (options.stateFile != juce::File())
-        if (auto r = readStateFile (options.stateFile, state); r.failed())
+    auto stateFile = options.stateFile;
+    if (options.presetName.isNotEmpty())
+        if (auto r = findPreset (options.presetName, stateFile); r.failed())
+            return fail (err, r.getErrorMessage(), exitFailed);
+    if (stateFile != juce::File())
+        if (auto r = readStateFile (stateFile, state); r.failed())
             return fail (err, r.getErrorMessage(), exitFailed);
 
     PluginProcessor processor;

@@ -1,0 +1,28 @@
+#pragma once
+
+// Reading and writing preset files: the state container ("VC2!", length, one line of XML, zero
+// byte). Writes go through a temporary file and a rename, so a crash, a full disk or a second
+// instance never leaves a truncated preset behind.
+
+#include <juce_core/juce_core.h>
+
+namespace PresetFile
+{
+// Files larger than this are not presets; they are never read into memory.
+constexpr juce::int64 maximumSizeBytes = 16 * 1024 * 1024;
+
+// The file's bytes, or false when it cannot be read (missing, unreadable, too large, empty).
+bool readBytes (const juce::File& file, juce::MemoryBlock& bytes);
+
+// The XML tree of a preset file, or null when the file is not a readable preset: 8 bytes or less,
+// another magic number, a length field of 0, or text that is not XML.
+std::unique_ptr<juce::XmlElement> decode (const juce::MemoryBlock& bytes);
+
+// The container around an XML tree.
+juce::MemoryBlock encode (const juce::XmlElement& xml);
+
+// Replaces `target` with `bytes` in one step: the bytes go to a temporary file beside it that is
+// flushed to disk and then renamed over the target. Returns false, leaving the target as it was,
+// when anything fails. Refuses to write an empty file.
+bool writeAtomically (const juce::File& target, const juce::MemoryBlock& bytes);
+} // namespace PresetFile

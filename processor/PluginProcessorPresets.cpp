@@ -1,0 +1,44 @@
+// Start-up from the preset library: every new instance begins with the "Default" preset (or the
+// preset its state names), and the A/B snapshots begin as that state.
+
+#include "PluginProcessor.h"
+#include "presets/PresetFile.h"
+
+void PluginProcessor::restoreStartUpPreset()
+{
+    auto& library = presetManager;
+    library.presetFolder.createDirectory();
+
+    auto files = library.fillTheFileArray ({});
+
+    bool hasDefault = false;
+    for (const auto& f : files)
+        hasDefault = hasDefault || PresetManager::isDefaultPreset (f);
+
+    if (! hasDefault && library.presetFolder.isDirectory())
+    {
+        // The factory preset: the state as it is now, every parameter at its default.
+        const auto factory = library.presetFolder.getChildFile ("Default" + Globals::PresetExtention);
+        juce::MemoryBlock state;
+        getStateInformation (state);
+        if (PresetFile::writeAtomically (factory, state))
+            files.add (factory);
+    }
+
+    files = library.setPresetNames (files);
+    files = library.pushTheDefaultToTop (files);
+    files = library.sortThePresetsAlphabetically (files);
+    files = library.parseAndChangeTheIndexNumOFPresets (files);
+
+    const int index = (int) getEXTRAState (Globals::pPresetIndex, Globals::pEXTRATree);
+    if (juce::isPositiveAndBelow (index, files.size()))
+    {
+        juce::MemoryBlock bytes;
+        if (PresetFile::readBytes (files.getReference (index), bytes))
+            setStateInformation (bytes.getData(), (int) bytes.getSize());
+    }
+
+    for (auto& snapshot : abStates)
+        getStateInformation (snapshot);
+    abIndex = 0;
+}

@@ -1,0 +1,262 @@
+// The preset library on disk: order, bookkeeping elements, the factory preset, the start-up
+// restore, and that nothing a user keeps there is ever lost or corrupted.
+
+#include "presets/PresetFile.h"
+#include "presets/PresetManager.h"
+#include "support/AudioFiles.h"
+#include "support/ProcessorFixture.h"
+#include "render/RenderTool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+using namespace testing_support;
+
+namespace
+{
+// Every test gets its own empty home folder, so the library lives in a fresh place.
+class PresetLibrary : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        previousHome = juce::File ("~").getFullPathName();
+        home = juce::File::createTempFile ("preset-home");
+        home.createDirectory();
+        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        folder = PresetManager::defaultPresetFolder();
+        library.presetFolder = folder;
+    }
+
+    void TearDown() override
+    {
+        setenv ("HOME", previousHome.toRawUTF8(), 1);
+        home.deleteRecursively();
+    }
+
+    // A preset as the processor writes it, optionally with EXTRA elements.
+    juce::File writePreset (const juce::String& name, const juce::String& extras = {}, float mix = 0.0f)
+    {
+        folder.createDirectory();
+        auto xml = juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Korv>"
+                                 "<PARAM id=\"vx_korv_mix_sldr\" value=\"")
+                   + juce::String (mix) + "\"/>" + extras + "</Korv>";
+        const auto file = folder.getChildFile (name + Globals::PresetExtention);
+        const auto blob = containerAround (xml);
+        file.replaceWithData (blob.getData(), blob.getSize());
+        return file;
+    }
+
+    static juce::StringArray names (const juce::Array<juce::File>& files)
+    {
+        juce::StringArray result;
+        for (const auto& f : files)
+            result.add (PresetManager::presetNameOf (f));
+        return result;
+    }
+
+    static juce::String extraValue (const juce::File& file, const juce::String& id)
+    {
+        juce::MemoryBlock bytes;
+        PresetFile::readBytes (file, bytes);
+        auto xml = PresetFile::decode (bytes);
+        if (xml == nullptr)
+            return "<unreadable>";
+        for (auto* child : xml->getChildIterator())
+            if (child->getTagName() == "EXTRA" && child->getStringAttribute ("id") == id)
+                return child->getStringAttribute ("value");
+        return "<none>";
+    }
+
+    juce::Array<juce::File> fullScan()
+    {
+        auto files = library.fillTheFileArray ({});
+        files = library.pushTheDefaultToTop (files);
+        files = library.sortThePresetsAlphabetically (files);
+        files = library.parseAndChangeTheIndexNumOFPresets (files);
+        return library.setPresetNames (files);
+    }
+
+    juce::String previousHome;
+    juce::File home, folder;
+    PresetManager library;
+};
+} // namespace
+
+TEST_F (PresetLibrary, DefaultFirstThenNamesIgnoringCase)
+{
+    for (auto* name : { "zeta", "_mix", "Default", "Alpha", "9 lives" })
+        writePreset (name);
+    EXPECT_EQ (names (library.sortedPresets()), juce::StringArray ({ "Default", "9 lives", "Alpha", "zeta", "_mix" }));
+}
+
+TEST_F (PresetLibrary, TwoEntriesAreNeverSorted)
+{
+    writePreset ("Zed");
+    writePreset ("Apple");
+    auto files = library.fillTheFileArray ({});
+    const auto listed = names (files);
+    EXPECT_EQ (names (library.sortThePresetsAlphabetically (files)), listed);
+}
+
+TEST_F (PresetLibrary, HiddenCompanionFilesAreDeletedAndNeverListed)
+{
+    writePreset ("Alpha");
+    const auto hidden = writePreset ("._Alpha");
+    const auto listed = names (library.fillTheFileArray ({}));
+    EXPECT_EQ (listed, juce::StringArray ({ "Alpha" }));
+    EXPECT_FALSE (hidden.exists());
+}
+
+TEST_F (PresetLibrary, IndexElementsFollowTheOrderOnlyWhereTheyExist)
+{
+    const auto indexElement = juce::String ("<EXTRA id=\"vx_korv_presetindex\" value=\"7.0\"/>");
+    const auto deflt = writePreset ("Default", indexElement);
+    const auto bravo = writePreset ("Bravo", indexElement);
+    const auto plain = writePreset ("Charlie");
+    const auto delta = writePreset ("Delta", indexElement);
+
+    fullScan();
+    EXPECT_EQ (extraValue (deflt, Globals::pPresetIndex), "0.0");
+    EXPECT_EQ (extraValue (bravo, Globals::pPresetIndex), "1.0");
+    EXPECT_EQ (extraValue (plain, Globals::pPresetIndex), "<none>");
+    EXPECT_EQ (extraValue (delta, Globals::pPresetIndex), "3.0");
+
+    // A new name that sorts earlier shifts every later file by one at the next scan.
+    writePreset ("Alpha");
+    fullScan();
+    fullScan();
+    EXPECT_EQ (extraValue (deflt, Globals::pPresetIndex), "0.0");
+    EXPECT_EQ (extraValue (bravo, Globals::pPresetIndex), "2.0");
+    EXPECT_EQ (extraValue (plain, Globals::pPresetIndex), "<none>");
+    EXPECT_EQ (extraValue (delta, Globals::pPresetIndex), "4.0");
+}
+
+TEST_F (PresetLibrary, ACopyUnderANewFileNameTakesItsNewName)
+{
+    const auto original = writePreset ("Warm Bus", "<EXTRA id=\"vx_korv_presetname\" value=\"Warm Bus\"/>");
+    original.copyFileTo (folder.getChildFile ("Warm Bus 2" + Globals::PresetExtention));
+    fullScan();
+    EXPECT_EQ (extraValue (original, Globals::pPresetName), "Warm Bus");
+    EXPECT_EQ (extraValue (folder.getChildFile ("Warm Bus 2" + Globals::PresetExtention), Globals::pPresetName), "Warm Bus 2");
+}
+
+TEST_F (PresetLibrary, FilesThatAreNotPresetsSurviveEveryScanByteForByte)
+{
+    writePreset ("Default");
+    writePreset ("Good");
+
+    juce::MemoryBlock wrongMagic ("XXXX\x05\0\0\0<a/>\0", 13);
+    auto goodBlob = containerAround ("<Korv></Korv>");
+    juce::MemoryBlock zeroLength (goodBlob);
+    static_cast<juce::uint32*> (zeroLength.getData())[1] = 0;
+
+    struct Case { const char* name; juce::MemoryBlock bytes; };
+    const Case cases[] = {
+        { "short", juce::MemoryBlock ("VC2!\x01\0\0", 7) },
+        { "eight bytes", juce::MemoryBlock ("VC2!\x01\0\0\0", 8) },
+        { "wrong magic", wrongMagic },
+        { "zero length", zeroLength },
+        { "not xml", containerAround ("{ \"json\": true }") },
+    };
+    for (const auto& c : cases)
+        folder.getChildFile (juce::String (c.name) + Globals::PresetExtention).replaceWithData (c.bytes.getData(), c.bytes.getSize());
+
+    for (int scan = 0; scan < 3; ++scan)
+    {
+        const auto listed = names (fullScan());
+        EXPECT_EQ (listed.size(), 7) << "unreadable files stay listed";
+    }
+
+    for (const auto& c : cases)
+    {
+        juce::MemoryBlock now;
+        folder.getChildFile (juce::String (c.name) + Globals::PresetExtention).loadFileAsData (now);
+        EXPECT_EQ (now, c.bytes) << c.name;
+    }
+    EXPECT_EQ (extraValue (folder.getChildFile ("Good" + Globals::PresetExtention), Globals::pPresetName), "Good");
+
+    // And a processor starting up beside them starts normally.
+    PluginProcessor processor;
+    EXPECT_EQ (processor.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Default");
+}
+
+TEST_F (PresetLibrary, ANewInstanceCreatesTheFactoryPresetAndStartsFromIt)
+{
+    const auto factory = home.getChildFile ("Documents/Stavrel/Brenmoor/Presets/Default.KorvPreset");
+    ASSERT_FALSE (factory.exists());
+
+    PluginProcessor first;
+    ASSERT_TRUE (factory.existsAsFile());
+    EXPECT_EQ (extraValue (factory, Globals::pPresetName), "Default");
+    EXPECT_EQ (extraValue (factory, Globals::pPresetIndex), "<none>");
+    EXPECT_EQ (first.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Default");
+    EXPECT_EQ (first.abIndex.load(), 0);
+    EXPECT_EQ (first.abStates[0], saveState (first));
+    EXPECT_EQ (first.abStates[1], saveState (first));
+
+    // The user overwrites "Default": the next instance starts from it.
+    writePreset ("Default", "<EXTRA id=\"vx_korv_presetname\" value=\"Default\"/>", 0.42f);
+    PluginProcessor second;
+    EXPECT_FLOAT_EQ (second.mirror (ParamIndex::mix), 0.42f);
+    EXPECT_FLOAT_EQ (getPlain (second, PluginProcessor::paramMixSlider), 0.42f);
+}
+
+TEST_F (PresetLibrary, AnUnusableFolderLeavesTheDefaults)
+{
+    // Something that is not a folder stands where the preset folder should be.
+    folder.getParentDirectory().createDirectory();
+    folder.replaceWithText ("not a folder");
+
+    PluginProcessor processor;
+    EXPECT_TRUE (folder.existsAsFile());
+    EXPECT_FLOAT_EQ (processor.mirror (ParamIndex::mix), 0.0f);
+    EXPECT_TRUE (library.sortedPresets().isEmpty());
+    EXPECT_EQ (processor.abStates[0], saveState (processor));
+}
+
+TEST_F (PresetLibrary, WritesReplaceWholeFilesAndNeverLeaveTemporaries)
+{
+    const auto file = writePreset ("Alpha");
+    EXPECT_FALSE (PresetFile::writeAtomically (file, {})) << "an empty preset is never written";
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (PresetFile::readBytes (file, bytes));
+    EXPECT_NE (PresetFile::decode (bytes), nullptr);
+
+    EXPECT_FALSE (PresetFile::writeAtomically (folder.getChildFile ("no/such/dir/x.KorvPreset"), bytes));
+    fullScan();
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+}
+
+TEST_F (PresetLibrary, RenderToolListsAndLoadsPresetsByName)
+{
+    writePreset ("Default");
+    writePreset ("Loud Mix", {}, 1.0f);
+    folder.getChildFile ("Broken" + Globals::PresetExtention).replaceWithText ("garbage");
+
+    std::ostringstream out, err;
+    ASSERT_EQ (render_tool::run ({ "--list-presets" }, out, err, false), 0);
+    EXPECT_EQ (out.str(), "  0  Default\n  1  Broken\n  2  Loud Mix\n");
+
+    const auto input = home.getChildFile ("in.wav");
+    juce::AudioBuffer<float> silence (1, 64);
+    silence.clear();
+    ASSERT_TRUE (writeWav (input, silence, 48000.0, 16));
+    const auto output = home.getChildFile ("out.wav").getFullPathName();
+
+    struct Case { const char* preset; int code; const char* says; };
+    const Case cases[] = {
+        { "Loud Mix", 0, "" },
+        { "loud mix", 0, "" },
+        { "Quiet", 1, "no preset named 'Quiet'" },
+        { "Broken", 1, "not a Brenmoor state or preset" },
+    };
+    for (const auto& c : cases)
+    {
+        std::ostringstream o, e;
+        EXPECT_EQ (render_tool::run ({ "--preset", c.preset, input.getFullPathName(), output }, o, e, false), c.code) << c.preset;
+        EXPECT_NE (e.str().find (c.says), std::string::npos) << e.str();
+    }
+}
