@@ -94,10 +94,19 @@ juce::Array<juce::File> PresetManager::sortThePresetsAlphabetically (juce::Array
     if (n < 3)
         return files;
 
+    // Names equal but for case are ordered by their exact text, so their order never depends on
+    // the number of passes.
+    auto comesAfter = [] (const juce::File& a, const juce::File& b)
+    {
+        const auto nameA = a.getFileNameWithoutExtension();
+        const auto nameB = b.getFileNameWithoutExtension();
+        const int order = nameA.compareIgnoreCase (nameB);
+        return order != 0 ? order > 0 : nameA.compare (nameB) >= 0;
+    };
+
     for (int pass = 0; pass < n - 2; ++pass)
         for (int j = 2; j <= n - 1; ++j)
-            if (files.getReference (j - 1).getFileNameWithoutExtension()
-                    .compareIgnoreCase (files.getReference (j).getFileNameWithoutExtension()) >= 0)
+            if (comesAfter (files.getReference (j - 1), files.getReference (j)))
                 files.swap (j - 1, j);
     return files;
 }

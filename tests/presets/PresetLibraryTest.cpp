@@ -90,6 +90,11 @@ TEST_F (PresetLibrary, DefaultFirstThenNamesIgnoringCase)
     for (auto* name : { "zeta", "_mix", "Default", "Alpha", "9 lives" })
         writePreset (name);
     EXPECT_EQ (names (library.sortedPresets()), juce::StringArray ({ "Default", "9 lives", "Alpha", "zeta", "_mix" }));
+
+    // Names equal but for case keep one order whatever the listing gave.
+    writePreset ("alpha");
+    for (int scan = 0; scan < 3; ++scan)
+        EXPECT_EQ (names (library.sortedPresets()), juce::StringArray ({ "Default", "9 lives", "Alpha", "alpha", "zeta", "_mix" }));
 }
 
 TEST_F (PresetLibrary, TwoEntriesAreNeverSorted)
