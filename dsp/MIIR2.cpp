@@ -1,0 +1,142 @@
+#include "MIIR2.h"
+
+MIIR2::MIIR2 (int type) : filterType (type)
+{
+    const float initial[] = { 100.0f, 100.0f, 1.0f, 1.0f, 1.0f, 1.0f };
+    const int length = (int) std::floor (44100.0 * rampSeconds);
+    for (size_t i = 0; i < ramps.size(); ++i)
+    {
+        ramps[i].reset (initial[i]);
+        ramps[i].setLength (length);
+    }
+
+    // Silence until the first coefficients are computed.
+    for (auto& f : filters)
+        f.coefficients = new juce::dsp::IIR::Coefficients<double> (0.0, 0.0, 0.0, 1.0, 0.0, 0.0);
+    for (auto& f : filters)
+        std::fill_n (f.coefficients->getRawCoefficients(), 5, 0.0);
+}
+
+void MIIR2::prepare (juce::dsp::ProcessSpec newSpec, int newPowerOfTwo)
+{
+    spec = newSpec;
+    if (newPowerOfTwo != 0)
+        powerOfTwo = newPowerOfTwo;
+
+    const int length = (int) std::floor (spec.sampleRate * rampSeconds);
+    for (auto& r : ramps)
+        r.setLength (length);
+
+    const juce::dsp::ProcessSpec mono { spec.sampleRate, spec.maximumBlockSize, 1 };
+    for (auto& f : filters)
+        f.prepare (mono);
+
+    updateCoefficients();
+
+    for (auto& f : filters)
+        f.reset();
+}
+
+int MIIR2::stepsPerBlock() const noexcept
+{
+    return (int) (std::pow (2.0, powerOfTwo) * spec.sampleRate * stepFraction);
+}
+
+void MIIR2::setPair (RampIndex left, float leftValue, float rightValue, std::array<float, 2>& store)
+{
+    const float values[] = { leftValue, rightValue > 0.0f ? rightValue : leftValue };
+
+    for (int c = 0; c < 2; ++c)
+    {
+        auto& ramp = ramps[(size_t) (left + c)];
+        if (smoothingEnabled)
+        {
+            if (! juce::approximatelyEqual (values[c], ramp.target))
+                ramp.setTarget (values[c]);
+        }
+        else
+        {
+            store[(size_t) c] = values[c];
+            ramp.reset (values[c]);
+        }
+    }
+    updateCoefficients();
+}
+
+void MIIR2::setFilterFreq (float left, float right)
+{
+    setPair (freqL, left > 0.0f ? left : 5.0f, right, frequency);
+}
+
+void MIIR2::setQValue (float left, float right) { setPair (qL, left, right, q); }
+
+void MIIR2::setQGain (float left, float right) { setPair (gainL, left, right, gain); }
+
+void MIIR2::updateCoefficients()
+{
+    if (smoothingEnabled)
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            frequency[(size_t) c] = ramps[(size_t) (freqL + c)].current;
+            q[(size_t) c] = ramps[(size_t) (qL + c)].current;
+            gain[(size_t) c] = ramps[(size_t) (gainL + c)].current;
+        }
+    }
+
+    const auto ceiling = (float) (0.476 * spec.sampleRate);
+    for (auto& f : frequency)
+        if (f >= ceiling)
+            f = ceiling;
+
+    if (filterType != peak)
+        return;
+
+    for (int c = 0; c < 2; ++c)
+        computePeak (c);
+}
+
+void MIIR2::computePeak (int channel)
+{
+    // The framework's peak-filter formula, written into the existing coefficient object so the
+    // audio thread never allocates.
+    const double fs = spec.sampleRate;
+    const double A = juce::jmax (0.0, std::sqrt ((double) gain[(size_t) channel]));
+    const double omega = juce::MathConstants<double>::twoPi * juce::jmax ((double) frequency[(size_t) channel], 2.0) / fs;
+    const double alpha = std::sin (omega) / (2.0 * (double) q[(size_t) channel]);
+    const double c2 = -2.0 * std::cos (omega);
+    const double a0 = 1.0 + alpha / A;
+
+    auto* k = filters[(size_t) channel].coefficients->getRawCoefficients();
+    k[0] = (1.0 + alpha * A) / a0;
+    k[1] = c2 / a0;
+    k[2] = (1.0 - alpha * A) / a0;
+    k[3] = c2 / a0;
+    k[4] = (1.0 - alpha / A) / a0;
+}
+
+std::array<double, 5> MIIR2::getCoefficients (int channel) const
+{
+    const auto* k = filters[(size_t) channel].coefficients->getRawCoefficients();
+    return { k[0], k[1], k[2], k[3], k[4] };
+}
+
+void MIIR2::process (juce::AudioBuffer<double>& buffer)
+{
+    const int n = stepsPerBlock();
+    for (auto& r : ramps)
+        r.skip (n);
+
+    buffer.getArrayOfWritePointers(); // marks the buffer as holding signal
+
+    if (bypassed)
+        return;
+
+    juce::dsp::AudioBlock<double> block (buffer);
+    const auto channels = juce::jmin ((size_t) 2, block.getNumChannels());
+    for (size_t c = 0; c < channels; ++c)
+    {
+        auto single = block.getSingleChannelBlock (c);
+        filters[c].process (juce::dsp::ProcessContextReplacing<double> (single));
+    }
+}

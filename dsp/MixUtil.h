@@ -1,0 +1,26 @@
+#pragma once
+
+// The dry/wet crossfade at the end of the chain: the processed signal waits in `wetBuffer`, the
+// latency-aligned dry signal comes in, the mix goes out. The framework mixer ramps over 50 ms.
+
+#include <juce_dsp/juce_dsp.h>
+
+class DSPMixer
+{
+public:
+    DSPMixer();
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    // The proportion of processed signal, 0 to 1.
+    void setWetProportion (double proportion);
+
+    // On entry `dryInOut` holds the dry block and `wetBuffer` the wet block of the same length;
+    // on return `dryInOut` holds the mix.
+    void processBlock (juce::AudioBuffer<double>& dryInOut);
+
+    juce::AudioBuffer<double> wetBuffer;
+
+private:
+    juce::dsp::DryWetMixer<double> mixer { 0 };
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+// The colouring saturator: per sample and channel it blends the clean signal with a saturated
+// copy from one of two curve cascades. One volume (0 to 1, smoothed over 50 ms) sets both the drive
+// of the copy and how much of it replaces the clean signal.
+
+#include "OnePoleLP.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+
+// Output trims of the two cascades (-4 dB and +4 dB) and the DC-blocker corner in Hz.
+extern const float kGainCompensate;
+extern const float kAltGainCompensate;
+extern float kDCBlockerFc;
+
+class Ossel
+{
+public:
+    enum CascadeMode : int
+    {
+        clipCascade = 0,
+        stageCascade = 1
+    };
+
+    explicit Ossel (stk::Stk* rateHolder);
+    virtual ~Ossel() = default;
+
+    void setCascadeMode (int mode);
+    void prepare (double sampleRate);
+    void setVolume (float v);
+    float getVolume() const noexcept { return volume; }
+
+    // The per-sample call: clean until the first setVolume, saturating from then on.
+    void render (double& sample, int channel) noexcept { (this->*renderFunction) (sample, channel); }
+
+    void satRender (double& sample, int channel) noexcept;
+    void cleanRender (double&, int) noexcept {}
+
+    double satClipCascade (double x, int channel) noexcept;
+    double satStageCascade (double x, int channel) noexcept;
+
+    const OnePoleLP& getDCBlocker (int channel) const noexcept { return dcBlockers[(size_t) channel]; }
+    double getSmoothedVolume (int channel) const noexcept { return volumeSmoothers[(size_t) channel].getCurrentValue(); }
+
+    // The stage cascade's output for a silent input: where its DC blockers start.
+    static constexpr double silentStageOutput = -0.2590427100658417;
+
+private:
+    using RenderFunction = void (Ossel::*) (double&, int) noexcept;
+    using CascadeFunction = double (Ossel::*) (double, int) noexcept;
+
+    float volume = 0.5f;
+    RenderFunction renderFunction = &Ossel::cleanRender;
+    CascadeFunction cascadeFunction = &Ossel::satClipCascade;
+    int cascadeMode = clipCascade;
+    std::array<OnePoleLP, 2> dcBlockers;
+    int sampleRate = 44100;
+    std::array<juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear>, 2> volumeSmoothers;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+// The own 2x oversampler ("VINT."): the up-path holds each sample for two oversampled samples (in
+// single precision), the down-path is a windowed-sinc decimator in double precision. Latency about
+// 20 base-rate samples for one pass up and down.
+
+#include "Decimator.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <vector>
+
+class OverSampling
+{
+public:
+    void prepare (juce::dsp::ProcessSpec& spec);
+
+    // Fills `oversampled` (resized to channels x maximum block x factor) with the held input.
+    void process (juce::AudioBuffer<double>& input, juce::AudioBuffer<double>& oversampled);
+
+    // Writes output.getNumSamples() samples per channel from the start of `oversampled`.
+    void decimator (juce::AudioBuffer<double>& output, juce::AudioBuffer<double>& oversampled);
+
+    const Decimator<double>& getDecimator (int channel) const noexcept { return decimators[(size_t) channel]; }
+
+    static constexpr float factor = 2.0f;
+    static constexpr float speedRatio = 0.5f;
+    static constexpr float cutoffRatio = 0.43f;
+    static constexpr int filterOrder = 80;
+
+private:
+    struct HoldState
+    {
+        float last = 0.0f;
+        double position = 1.0;
+        int writeIndex = 0;
+    };
+
+    std::vector<HoldState> holdStates;
+    juce::AudioBuffer<float> upsampled;
+    juce::AudioBuffer<float> inputCopy;
+    std::array<Decimator<double>, 2> decimators;
+};

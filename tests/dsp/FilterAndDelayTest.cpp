@@ -1,0 +1,226 @@
+// The peak filter with its ramps, the latency delay line and the 48 kHz-defined biquad.
+
+#include "dsp/MDelayLine2.h"
+#include "dsp/MIIR2.h"
+#include "dsp/SecondOrderIIRFilter.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::dsp::ProcessSpec specAt (double rate, juce::uint32 channels = 2) { return { rate, 512, channels }; }
+
+juce::AudioBuffer<double> impulse (int channels, int length)
+{
+    juce::AudioBuffer<double> b (channels, length);
+    b.clear();
+    for (int c = 0; c < channels; ++c)
+        b.setSample (c, 0, 1.0);
+    return b;
+}
+
+// Runs blocks until every ramp has landed, then recomputes the coefficients.
+void settle (MIIR2& f)
+{
+    juce::AudioBuffer<double> scratch (2, 16);
+    for (int i = 0; i < 1000; ++i)
+    {
+        scratch.clear();
+        f.process (scratch);
+    }
+    f.updateCoefficients();
+}
+} // namespace
+
+TEST (MIIR2, RampStepsPerBlockFollowTheRate)
+{
+    struct Case { double rate; int powerOfTwo; int steps; int rampLength; };
+    const Case cases[] = { { 44100.0, 0, 4, 44 }, { 48000.0, 0, 4, 48 }, { 96000.0, 0, 9, 96 }, { 48000.0, 2, 19, 48 } };
+    for (const auto& c : cases)
+    {
+        MIIR2 f (MIIR2::peak);
+        f.prepare (specAt (c.rate), c.powerOfTwo);
+        EXPECT_EQ (f.stepsPerBlock(), c.steps) << c.rate;
+        EXPECT_EQ (f.getRampLength(), c.rampLength) << c.rate;
+    }
+}
+
+TEST (MIIR2, FrequencyFloorAndCeiling)
+{
+    MIIR2 f (MIIR2::peak);
+    f.prepare (specAt (48000.0), 0);
+
+    f.setFilterFreq (0.0f, -1.0f);
+    EXPECT_FLOAT_EQ (f.getTargetFrequency (0), 5.0f);
+    EXPECT_FLOAT_EQ (f.getTargetFrequency (1), 5.0f);
+
+    f.setFilterFreq (30000.0f, -1.0f);
+    settle (f);
+    EXPECT_FLOAT_EQ (f.getTargetFrequency (0), 30000.0f) << "the target keeps what was asked";
+    EXPECT_FLOAT_EQ (f.getFrequency (0), 22848.0f) << "the coefficients use 0.476 x fs";
+    EXPECT_FLOAT_EQ (f.getFrequency (1), 22848.0f);
+}
+
+TEST (MIIR2, RampsMoveAFewStepsPerBlockAndLandOnTheTarget)
+{
+    MIIR2 f (MIIR2::peak);
+    f.prepare (specAt (44100.0), 0); // 44-step ramps, 4 steps per block
+    f.setFilterFreq (144.0f, -1.0f);  // from 100 Hz: 1 Hz per step
+
+    juce::AudioBuffer<double> block (2, 32);
+    block.clear();
+    f.process (block);
+    f.updateCoefficients();
+    EXPECT_FLOAT_EQ (f.getFrequency (0), 104.0f);
+
+    for (int i = 0; i < 9; ++i)
+        f.process (block);
+    f.updateCoefficients();
+    EXPECT_FLOAT_EQ (f.getFrequency (0), 140.0f);
+
+    f.process (block);
+    f.updateCoefficients();
+    EXPECT_FLOAT_EQ (f.getFrequency (0), 144.0f);
+}
+
+TEST (MIIR2, SettingTheSameValueRestartsNothing)
+{
+    MIIR2 f (MIIR2::peak);
+    f.prepare (specAt (44100.0), 0);
+    juce::AudioBuffer<double> block (2, 32);
+    block.clear();
+
+    f.setQGain (2.0f, -1.0f);
+    f.process (block);            // 4 of 44 steps towards 2
+    f.setQGain (2.0f, -1.0f);     // same target: the ramp keeps going
+    f.setQGain (2.0000001f, -1.0f);
+    f.updateCoefficients();
+    const float afterOneBlock = 1.0f + 4.0f * (1.0f / 44.0f);
+    EXPECT_NEAR (f.getGain (0), afterOneBlock, 1e-6f);
+}
+
+TEST (MIIR2, PeakCoefficientsAreTheFrameworksAndChannelsMayDiffer)
+{
+    MIIR2 f (MIIR2::peak);
+    f.prepare (specAt (48000.0), 0);
+    f.setFilterFreq (1000.0f, 2000.0f);
+    f.setQValue (0.7f, -1.0f);
+    f.setQGain (2.0f, 0.0f);
+    settle (f);
+
+    for (int c = 0; c < 2; ++c)
+    {
+        auto expected = juce::dsp::IIR::Coefficients<double>::makePeakFilter (48000.0, c == 0 ? 1000.0 : 2000.0, (double) 0.7f, 2.0);
+        const auto actual = f.getCoefficients (c);
+        for (int k = 0; k < 5; ++k)
+            EXPECT_NEAR (actual[(size_t) k], expected->coefficients[k], 1e-12) << "channel " << c << " coefficient " << k;
+    }
+}
+
+TEST (MIIR2, TypesWithoutCoefficientsPassSilenceAndBypassPassesAll)
+{
+    MIIR2 silent (MIIR2::type0);
+    silent.prepare (specAt (48000.0), 0);
+    auto b = impulse (2, 64);
+    silent.process (b);
+    EXPECT_EQ (b.getMagnitude (0, 64), 0.0);
+
+    MIIR2 bypassed (MIIR2::peak);
+    bypassed.prepare (specAt (48000.0), 0);
+    bypassed.setQGain (4.0f, -1.0f);
+    bypassed.setBypassed (true);
+    auto p = impulse (3, 64);
+    bypassed.process (p);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ (p.getSample (c, 0), 1.0);
+}
+
+TEST (MDelayLine2, GlidesToANewDelayInWholeSamplesOverOneSecond)
+{
+    MDelayLine2 line (8192);
+    line.prepare (specAt (48000.0));
+    line.setDelay (20.0);
+
+    int previous = 0;
+    for (int pop = 1; pop <= 48000; ++pop)
+    {
+        line.pushSample (0, 0.0);
+        line.popSample (0);
+        const int now = line.getCurrentDelay (0);
+        ASSERT_GE (now, previous);
+        ASSERT_LE (now - previous, 1);
+        if (pop < 48000)
+        {
+            ASSERT_LT (now, 20) << "pop " << pop;
+        }
+        previous = now;
+    }
+    EXPECT_EQ (line.getCurrentDelay (0), 20);
+}
+
+TEST (MDelayLine2, DelaysEachChannelByExactlyTheDelay)
+{
+    MDelayLine2 line (100);
+    line.rampSeconds = 0.000001f; // later delay changes land at once
+    line.prepare (specAt (48000.0));
+    line.setDelay (7.9);          // whole samples only: 7
+
+    for (int i = 0; i < 40; ++i)
+    {
+        line.pushSample (0, i + 1.0);
+        line.pushSample (1, -(i + 1.0));
+        const double left = line.popSample (0);
+        const double right = line.popSample (1);
+        EXPECT_EQ (left, i >= 7 ? i - 7 + 1.0 : 0.0) << i;
+        EXPECT_EQ (right, i >= 7 ? -(i - 7 + 1.0) : 0.0) << i;
+    }
+
+    line.setDelay (1.0e9);
+    EXPECT_EQ (line.getTargetDelay(), 100) << "clamped to the room of the line";
+}
+
+TEST (SecondOrderIIRFilter, UsesTheGivenCoefficientsAt48kAndItsPrototypeElsewhere)
+{
+    // The loudness meter's K-weighting pre-filter.
+    SecondOrderIIRFilter f (1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585);
+    EXPECT_NEAR (f.getQ(), 0.7071752369554194, 1e-12);
+    EXPECT_NEAR (f.getVH(), 1.5848647011308554, 1e-12);
+    EXPECT_NEAR (f.getVB(), 1.2587209302325613, 1e-12);
+    EXPECT_NEAR (f.getVL(), 1.000000000000008, 1e-12);
+    EXPECT_NEAR (f.getArctanK(), 0.11008497038849221, 1e-12);
+
+    f.prepareToPlay (48000.0, 2);
+    const auto k = f.getCoefficients();
+    EXPECT_EQ (k.b0, 1.53512485958697);
+    EXPECT_EQ (k.b1, -2.69169618940638);
+    EXPECT_EQ (k.b2, 1.19839281085285);
+    EXPECT_EQ (k.a1, -1.69065929318241);
+    EXPECT_EQ (k.a2, 0.73248077421585);
+
+    // Direct form II by hand for the first samples of an impulse.
+    auto b = impulse (2, 3);
+    f.processBlock (b);
+    const double w0 = 1.0, w1 = -k.a1 * w0, w2 = -k.a1 * w1 - k.a2 * w0;
+    EXPECT_EQ (b.getSample (0, 0), k.b0 * w0);
+    EXPECT_EQ (b.getSample (1, 1), k.b0 * w1 + k.b1 * w0);
+    EXPECT_EQ (b.getSample (0, 2), (k.b0 * w2 + k.b1 * w1) + k.b2 * w0);
+
+    // Re-derived at 44.1 kHz: the same shelf, so the gain near Nyquist and at DC stays put.
+    f.prepareToPlay (44100.0, 1);
+    const auto d = f.getCoefficients();
+    EXPECT_NE (d.b0, k.b0);
+    const double dc = (d.b0 + d.b1 + d.b2) / (1.0 + d.a1 + d.a2);
+    EXPECT_NEAR (dc, 1.0, 1e-9);
+}
+
+TEST (SecondOrderIIRFilter, FlushesTinyOutputsToZero)
+{
+    SecondOrderIIRFilter f (1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621);
+    f.prepareToPlay (48000.0, 1);
+    juce::AudioBuffer<double> b (1, 4);
+    b.clear();
+    b.setSample (0, 0, 1.0e-9);
+    f.processBlock (b);
+    EXPECT_EQ (b.getSample (0, 0), 0.0);
+    EXPECT_FALSE (b.hasBeenCleared());
+}

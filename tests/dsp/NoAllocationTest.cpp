@@ -1,0 +1,98 @@
+// The building blocks allocate nothing in their per-block and per-sample calls once prepared,
+// as long as blocks stay within the prepared size.
+
+#include "dsp/AudioBufferUtils.h"
+#include "dsp/MDelayLine2.h"
+#include "dsp/MIIR2.h"
+#include "dsp/MasterGain.h"
+#include "dsp/MixUtil.h"
+#include "dsp/Ossel.h"
+#include "dsp/OverSampling.h"
+#include "dsp/SecondOrderIIRFilter.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::AllocationCounter;
+
+TEST (NoAllocation, BuildingBlocksAfterPreparation)
+{
+    if (! AllocationCounter::available())
+        GTEST_SKIP() << "allocation counting is not available in this build";
+
+    {
+        // The counter sees the framework's buffers.
+        AllocationCounter probe;
+        juce::AudioBuffer<double> fresh (2, 100);
+        fresh.setSample (1, 99, 1.0);
+        EXPECT_GT (probe.count(), 0u);
+        EXPECT_EQ (fresh.getSample (1, 99), 1.0);
+    }
+
+    juce::dsp::ProcessSpec spec { 48000.0, 512, 2 };
+    MIIR2 peak (MIIR2::peak);
+    peak.prepare (spec, 0);
+    MDelayLine2 delay (1024);
+    delay.prepare (spec);
+    SecondOrderIIRFilter weighting (1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621);
+    weighting.prepareToPlay (48000.0, 2);
+    MasterGain gain;
+    DSPMixer mixer;
+    mixer.prepare (spec);
+    OverSampling os;
+    os.prepare (spec);
+    stk::Stk rates;
+    Ossel clip (&rates), stage (&rates);
+    stage.setCascadeMode (Ossel::stageCascade);
+    clip.prepare (48000.0);
+    stage.prepare (48000.0);
+
+    juce::AudioBuffer<double> block (2, 512), oversampled, copy;
+    os.process (block, oversampled); // first call sizes the caller's buffer
+    AudioBufferUtils::copyInto (block, copy);
+
+    AllocationCounter counter;
+    juce::Random random (5);
+    for (int round = 0; round < 20; ++round)
+    {
+        const int n = 1 + random.nextInt (512); // any length within the prepared maximum
+        block.setSize (2, n, false, false, true);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < n; ++i)
+                block.setSample (c, i, random.nextDouble() - 0.5);
+
+        peak.setFilterFreq (100.0f + (float) round, -1.0f);
+        peak.setQGain (1.5f, 2.0f);
+        peak.process (block);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < n; ++i)
+            {
+                delay.pushSample (c, block.getSample (c, i));
+                block.setSample (c, i, delay.popSample (c));
+            }
+        delay.setDelay (round);
+
+        weighting.processBlock (block);
+        gain.setTargetGain (0.5 + round * 0.01);
+        gain.process (block);
+
+        clip.setVolume (0.3f);
+        stage.setVolume (0.6f);
+        os.process (block, oversampled);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 2 * n; ++i)
+            {
+                auto& x = oversampled.getWritePointer (c)[i];
+                clip.render (x, c);
+                stage.render (x, c);
+            }
+        os.decimator (block, oversampled);
+
+        AudioBufferUtils::copyInto (block, copy);
+        AudioBufferUtils::copyInto (block, mixer.wetBuffer);
+        mixer.setWetProportion (0.7);
+        mixer.processBlock (copy);
+    }
+    EXPECT_EQ (counter.count(), 0u);
+}

@@ -1,0 +1,111 @@
+// The own 2x oversampler: the hold, the decimating filter, its latency and its channel rules.
+
+#include "dsp/OverSampling.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::dsp::ProcessSpec spec (juce::uint32 channels, juce::uint32 maxBlock = 512) { return { 48000.0, maxBlock, channels }; }
+
+juce::AudioBuffer<double> roundTrip (OverSampling& os, juce::AudioBuffer<double> block)
+{
+    juce::AudioBuffer<double> oversampled;
+    os.process (block, oversampled);
+    os.decimator (block, oversampled);
+    return block;
+}
+} // namespace
+
+TEST (Decimator, EightyOneTapsOneLeadingZeroUnityAtDC)
+{
+    Decimator<double> d;
+    d.initialize (48000.0, 0.43 * 48000.0, 2, 80);
+    EXPECT_EQ (d.getLength(), 82u);
+    const auto& k = d.getCoefficients();
+    EXPECT_EQ (k[0], 0.0);
+    EXPECT_NE (k[1], 0.0);
+    EXPECT_NEAR (std::accumulate (k.begin(), k.end(), 0.0), 1.0, 1e-7);
+    // Symmetric around the centre tap (entry 1 + 40).
+    for (int j = 0; j < 40; ++j)
+        EXPECT_NEAR (k[(size_t) (1 + j)], k[(size_t) (81 - j)], 1e-15);
+
+    Decimator<double> odd;
+    odd.initialize (48000.0, 20000.0, 2, 81); // an odd order rounds up to 82: 83 taps + 1
+    EXPECT_EQ (odd.getLength(), 84u);
+}
+
+TEST (OverSampling, HoldsEachSampleTwiceIntoAFullLengthBuffer)
+{
+    OverSampling os;
+    auto s = spec (2);
+    os.prepare (s);
+
+    juce::AudioBuffer<double> block (2, 64), oversampled;
+    for (int i = 0; i < 64; ++i)
+    {
+        block.setSample (0, i, i + 1.0);
+        block.setSample (1, i, -(i + 1.0));
+    }
+    os.process (block, oversampled);
+    ASSERT_EQ (oversampled.getNumSamples(), 1024);
+    for (int i = 0; i < 128; ++i)
+        EXPECT_EQ (oversampled.getSample (0, i), (double) (i / 2 + 1));
+    EXPECT_EQ (oversampled.getMagnitude (0, 128, 1024 - 128), 0.0);
+}
+
+TEST (OverSampling, ConstantInputSettlesAtOne)
+{
+    OverSampling os;
+    auto s = spec (2);
+    os.prepare (s);
+    juce::AudioBuffer<double> block (2, 256);
+    for (int c = 0; c < 2; ++c)
+        juce::FloatVectorOperations::fill (block.getWritePointer (c), 1.0, 256);
+    const auto out = roundTrip (os, block);
+    EXPECT_NEAR (out.getSample (0, 255), 1.0, 1e-6);
+    EXPECT_NEAR (out.getSample (1, 100), 1.0, 1e-6);
+}
+
+TEST (OverSampling, AnImpulsePeaksTwentySamplesLater)
+{
+    OverSampling os;
+    auto s = spec (1);
+    os.prepare (s);
+    juce::AudioBuffer<double> block (1, 64);
+    block.clear();
+    block.setSample (0, 0, 1.0);
+    const auto out = roundTrip (os, block);
+
+    int peak = 0;
+    for (int i = 1; i < 64; ++i)
+        if (std::abs (out.getSample (0, i)) > std::abs (out.getSample (0, peak)))
+            peak = i;
+    EXPECT_EQ (peak, 20);
+    EXPECT_GT (out.getSample (0, 20), out.getSample (0, 19));
+    EXPECT_GT (out.getSample (0, 19), 0.3);
+}
+
+TEST (OverSampling, ChannelRules)
+{
+    // Mono: only the first decimator. More than two channels: nothing is written.
+    for (juce::uint32 channels : { 1u, 3u })
+    {
+        OverSampling os;
+        auto s = spec (channels);
+        os.prepare (s);
+        juce::AudioBuffer<double> block ((int) channels, 32);
+        for (int c = 0; c < (int) channels; ++c)
+            juce::FloatVectorOperations::fill (block.getWritePointer (c), 0.5, 32);
+        const auto out = roundTrip (os, block);
+        if (channels == 1)
+        {
+            EXPECT_NE (out.getSample (0, 31), 0.5) << "decimated (delayed) output";
+        }
+        else
+        {
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ (out.getSample (c, 31), 0.5) << "left as it was";
+        }
+    }
+}
