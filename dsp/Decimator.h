@@ -61,14 +61,8 @@ public:
 
             // history[(writeIndex + k) mod n] * coefficients[k], as two straight runs.
             const size_t firstRun = n - writeIndex;
-            const Sample* h = history.data();
-            const Sample* c = coefficients.data();
-            Sample acc = 0;
-            for (size_t k = 0; k < firstRun; ++k)
-                acc += h[writeIndex + k] * c[k];
-            for (size_t k = 0; k < writeIndex; ++k)
-                acc += h[k] * c[firstRun + k];
-            out[o] = acc;
+            out[o] = dot (history.data() + writeIndex, coefficients.data(), firstRun)
+                     + dot (history.data(), coefficients.data() + firstRun, writeIndex);
         }
     }
 
@@ -78,6 +72,23 @@ public:
     double getOversampledRate() const noexcept { return oversampledRate; }
 
 private:
+    // Four partial sums, so the compiler can keep several multiply-adds in flight.
+    static Sample dot (const Sample* a, const Sample* b, size_t count) noexcept
+    {
+        Sample s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        size_t k = 0;
+        for (; k + 4 <= count; k += 4)
+        {
+            s0 += a[k] * b[k];
+            s1 += a[k + 1] * b[k + 1];
+            s2 += a[k + 2] * b[k + 2];
+            s3 += a[k + 3] * b[k + 3];
+        }
+        for (; k < count; ++k)
+            s0 += a[k] * b[k];
+        return (s0 + s1) + (s2 + s3);
+    }
+
     double sampleRate = 44100.0;
     double oversampledRate = 88200.0;
     int factor = 2;
