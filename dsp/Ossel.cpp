@@ -56,9 +56,42 @@ void Ossel::satRender (double& sample, int channel) noexcept
     sample = (double) (1.0f - g) * sample + y;
 }
 
+template <bool stage>
+void Ossel::renderRun (double* samples, int numSamples, int channel) noexcept
+{
+    auto& smoother = volumeSmoothers[(size_t) channel];
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float g = (float) smoother.getNextValue();
+        const float x = (float) ((double) g * samples[i]);
+        const double y = stage ? stageCurve (x, channel) : clipCurve (x);
+        samples[i] = (double) (1.0f - g) * samples[i] + y;
+    }
+}
+
+void Ossel::renderBlock (double* samples, int numSamples, int channel) noexcept
+{
+    if (renderFunction == &Ossel::cleanRender || channel < 0 || channel > 1)
+        return;
+    if (cascadeFunction == &Ossel::satStageCascade)
+        renderRun<true> (samples, numSamples, channel);
+    else
+        renderRun<false> (samples, numSamples, channel);
+}
+
 double Ossel::satClipCascade (double x, int) noexcept
 {
-    float a = juce::jlimit (-1.0f, 1.0f, (float) x);
+    return clipCurve ((float) x);
+}
+
+double Ossel::satStageCascade (double x, int channel) noexcept
+{
+    return stageCurve ((float) x, channel);
+}
+
+inline double Ossel::clipCurve (float x) const noexcept
+{
+    float a = juce::jlimit (-1.0f, 1.0f, x);
     for (int pass = 0; pass < 3; ++pass)
     {
         const float squared = a * a;
@@ -67,9 +100,9 @@ double Ossel::satClipCascade (double x, int) noexcept
     return (double) (a * kGainCompensate);
 }
 
-double Ossel::satStageCascade (double x, int channel) noexcept
+inline double Ossel::stageCurve (float x, int channel) noexcept
 {
-    const float b = std::sin ((float) x);
+    const float b = std::sin (x);
     const float b8 = b * b * b * b * b * b * b * b;
     const float c1 = std::sin (b + std::abs (b8) - 0.1f);
     const float c4 = c1 * c1 * c1 * c1;

@@ -35,6 +35,10 @@ public:
     // The per-sample call: clean until the first setVolume, saturating from then on.
     void render (double& sample, int channel) noexcept { (this->*renderFunction) (sample, channel); }
 
+    // The same as render on every sample of a run of one channel, in order, with the choice of
+    // curve made once for the run.
+    void renderBlock (double* samples, int numSamples, int channel) noexcept;
+
     void satRender (double& sample, int channel) noexcept;
     void cleanRender (double&, int) noexcept {}
 
@@ -48,6 +52,11 @@ public:
     static constexpr double silentStageOutput = -0.2590427100658417;
 
 private:
+    template <bool stage>
+    void renderRun (double* samples, int numSamples, int channel) noexcept;
+    double clipCurve (float x) const noexcept;
+    double stageCurve (float x, int channel) noexcept;
+
     using RenderFunction = void (Ossel::*) (double&, int) noexcept;
     using CascadeFunction = double (Ossel::*) (double, int) noexcept;
 

@@ -312,18 +312,14 @@ void HaldenModule::addO2Difference (juce::AudioBuffer<double>& x)
     const int n = x.getNumSamples();
     for (int c = 0; c < channels; ++c)
     {
+        // Each saturator runs over the whole channel in turn: the same as sample by sample,
+        // because neither depends on the other's state.
         auto* drive = o2DriveBuffer.getWritePointer (c);
         auto* ref = o2RefBuffer.getWritePointer (c);
-        for (int i = 0; i < n; ++i)
-        {
-            o2DriveClip.render (drive[i], c);
-            o2DriveStage.render (drive[i], c);
-        }
-        for (int i = 0; i < n; ++i)
-        {
-            o2RefClip.render (ref[i], c);
-            o2RefStage.render (ref[i], c);
-        }
+        o2DriveClip.renderBlock (drive, n, c);
+        o2DriveStage.renderBlock (drive, n, c);
+        o2RefClip.renderBlock (ref, n, c);
+        o2RefStage.renderBlock (ref, n, c);
     }
 
     const double differenceGain = o2DifferenceGain.load();
@@ -375,11 +371,8 @@ void HaldenModule::processBlockInDouble (juce::AudioBuffer<double>& buffer, juce
         for (int c = 0; c < channels; ++c)
         {
             auto* x = work.getWritePointer (c);
-            for (int i = 0; i < n; ++i)
-            {
-                soulClip.render (x[i], c);
-                soulStage.render (x[i], c);
-            }
+            soulClip.renderBlock (x, n, c);
+            soulStage.renderBlock (x, n, c);
         }
         if (o2Enabled.load() != 0.0f)
             addO2Difference (work);

@@ -2,6 +2,8 @@
 // as long as blocks stay within the prepared size.
 
 #include "dsp/AudioBufferUtils.h"
+#include "dsp/HClipper.h"
+#include "equaliser/SweetConfiguration.h"
 #include "dsp/MDelayLine2.h"
 #include "dsp/MIIR2.h"
 #include "dsp/MasterGain.h"
@@ -93,6 +95,54 @@ TEST (NoAllocation, BuildingBlocksAfterPreparation)
         AudioBufferUtils::copyInto (block, mixer.wetBuffer);
         mixer.setWetProportion (0.7);
         mixer.processBlock (copy);
+    }
+    EXPECT_EQ (counter.count(), 0u);
+}
+
+TEST (NoAllocation, EqualiserModulesAndClipperAfterPreparation)
+{
+    if (! AllocationCounter::available())
+        GTEST_SKIP() << "allocation counting is not available in this build";
+
+    const juce::dsp::ProcessSpec spec { 48000.0, 512, 2 };
+    ManualClockDriftSource drift (3);
+    std::vector<std::unique_ptr<HaldenModule>> modules;
+    for (const auto& name : { SweetConfiguration::midName, SweetConfiguration::sideName, SweetConfiguration::stereoName })
+    {
+        auto m = std::make_unique<HaldenModule> (name, spec);
+        m->setDriftSource (&drift);
+        SweetConfiguration::configure (*m);
+        m->prepareToPlay (spec);
+        m->parameterChanged (46, 60.0f);
+        m->parameterChanged (48, 50.0f);
+        modules.push_back (std::move (m));
+    }
+    HClipper clipper;
+    clipper.setDriftSource (&drift);
+    clipper.prepare (spec);
+    clipper.thresholdDb = -6.0;
+
+    juce::AudioBuffer<double> block (2, 512);
+    juce::MidiBuffer midi;
+    juce::Random random (7);
+
+    AllocationCounter counter;
+    for (int round = 0; round < 30; ++round)
+    {
+        const int n = 1 + random.nextInt (512);
+        block.setSize (2, n, false, false, true);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < n; ++i)
+                block.setSample (c, i, 1.5 * (random.nextDouble() - 0.5));
+        drift.advance (40); // every drift timer fires
+        for (auto& m : modules)
+        {
+            m->bands[2].gainStep = (float) round * 3.0f;
+            m->checkTheStateOfBandThree (0.0f, -1.0f);
+            m->processBlockInDouble (block, midi);
+        }
+        clipper.advanceDisplay (n);
+        clipper.process (block);
     }
     EXPECT_EQ (counter.count(), 0u);
 }

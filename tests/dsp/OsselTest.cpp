@@ -87,3 +87,21 @@ TEST (Ossel, ChannelsAboveOneAreLeftAlone)
     s.ossel.render (x, 2);
     EXPECT_EQ (x, 0.7);
 }
+
+TEST (Ossel, BlockRenderEqualsSampleBySampleRender)
+{
+    for (int mode : { Ossel::clipCascade, Ossel::stageCascade })
+    {
+        Saturator a (mode), b (mode);
+        a.ossel.setVolume (0.7f);
+        b.ossel.setVolume (0.7f);
+        std::vector<double> x (3000), y;
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = 1.3 * std::sin (0.05 * (double) i);
+        y = x;
+        for (auto& s : x)
+            a.ossel.render (s, 1);
+        b.ossel.renderBlock (y.data(), (int) y.size(), 1);
+        EXPECT_EQ (x, y) << "mode " << mode;
+    }
+}
