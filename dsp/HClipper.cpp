@@ -139,6 +139,24 @@ double HClipper::clipSample (double x, double t, bool kneeOn, float lower, float
 
 void HClipper::process (juce::AudioBuffer<double>& buffer)
 {
+    // Blocks longer than prepared run in prepared-size pieces: the oversampler has no more room.
+    const int maxBlock = (int) juce::jmax (1u, spec.maximumBlockSize);
+    const int total = buffer.getNumSamples();
+    if (total <= maxBlock)
+    {
+        processPiece (buffer);
+        return;
+    }
+    for (int start = 0; start < total; start += maxBlock)
+    {
+        juce::AudioBuffer<double> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+                                         juce::jmin (maxBlock, total - start));
+        processPiece (piece);
+    }
+}
+
+void HClipper::processPiece (juce::AudioBuffer<double>& buffer)
+{
     const int channels = juce::jmin (buffer.getNumChannels(), (int) juce::jmax (1u, spec.numChannels), 2);
     const int n = buffer.getNumSamples();
     if (channels < 1 || n < 1)

@@ -56,6 +56,7 @@ public:
 private:
     static double decibelsToGain (double decibels) noexcept { return decibels > -100.0 ? std::pow (10.0, decibels / 20.0) : 0.0; }
     static double overOf (double x, double thresholdDecibels) noexcept;
+    void processPiece (juce::AudioBuffer<double>& buffer);
     void updateDisplay (float total);
 
     std::atomic<bool> holdExpired { false };

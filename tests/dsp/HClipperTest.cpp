@@ -95,10 +95,12 @@ TEST (HClipper, GainReductionHoldsOneSecondThenFallsOverOneSecond)
     EXPECT_EQ (p.clipper.getGainReductionDb(), peak);
 
     // The hold has ended: a linear fall over one second of samples (48000).
+    // (the fall starts at the end of the block that finds the hold over).
     p.clock.advance (200);
     p.block (0.1, 480);
+    EXPECT_EQ (p.clipper.getGainReductionDb(), peak);
     p.block (0.1, 24000);
-    EXPECT_NEAR (p.clipper.getGainReductionDb(), peak * (1.0f - 24480.0f / 48000.0f), 0.05f);
+    EXPECT_NEAR (p.clipper.getGainReductionDb(), peak * 0.5f, 0.01f);
     p.block (0.1, 24000);
     EXPECT_EQ (p.clipper.getGainReductionDb(), 0.0f);
 
