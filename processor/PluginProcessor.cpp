@@ -20,7 +20,8 @@ PluginProcessor::PluginProcessor()
 
 PluginProcessor::~PluginProcessor()
 {
-    stopTimer (0);
+    for (int id : { 0, 6, 7, 8 })
+        stopTimer (id);
     for (const auto& id : parameterIds)
         valueTreeState.removeParameterListener (id, this);
 }
@@ -41,7 +42,11 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
 //==================================================================================================
 void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
-    juce::ignoreUnused (sampleRate, maximumBlockSize);
+    processSpec = { sampleRate, (juce::uint32) juce::jmax (1, maximumBlockSize), (juce::uint32) juce::jmax (0, getMainBusNumInputChannels()) };
+
+    loudnessMeter->prepareToPlay (processSpec);
+    levelMeters.prepare (sampleRate);
+    startTimer (8, 50);
 
     // Bring every mirror and every dependent setting up to date.
     for (const auto& id : parameterIds)
@@ -84,7 +89,13 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
 
 void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 {
-    juce::ignoreUnused (buffer);
+    levelMeters.applyPending();
+
+    if (switchOn (ParamIndex::bypass))
+        return;
+
+    measureInput (buffer);
+    measureOutput (buffer);
 }
 
 //==================================================================================================
@@ -97,9 +108,24 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float n
         return;
 
     mirrors[(size_t) index].exchange (newValue);
+
+    if (index == ParamIndex::bypass && newValue != 0.0f)
+        levelMeters.fallToFloor();
 }
 
 void PluginProcessor::timerCallback (int timerID)
 {
-    juce::ignoreUnused (timerID);
+    switch (timerID)
+    {
+        case 6: levelMeters.expireHold (0); break;
+        case 7: levelMeters.expireHold (1); break;
+        case 8: levelMeters.tick(); break;
+        default: break;
+    }
+}
+
+void PluginProcessor::setDriftSource (DriftSource* source) noexcept
+{
+    driftSource = source != nullptr ? source : &ownDriftSource;
+    levelMeters.setClock (driftSource);
 }

@@ -6,6 +6,9 @@
 #include "Globals.h"
 #include "ParameterIndex.h"
 #include "ParameterText.h"
+#include "LevelMeters.h"
+#include "dsp/DriftSource.h"
+#include "dsp/LoudnessMeterAudioProcessor.h"
 #include "presets/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -111,6 +114,18 @@ public:
     void setEXTRAState (juce::var value, juce::String id, juce::String treeType);
 
     //==============================================================================================
+    // Metering.
+    // The editor's level reading: (combined, point, type, channel) to dB.
+    float getLevel (bool combined, Globals::MeasuringPoints point, Globals::LevelType type, int channel) const noexcept;
+    float getLevelValue (int levelIndex) const noexcept { return levelMeters.value (levelIndex); }
+    float getWindowLoudness() const noexcept { return loudnessMeter->getWindowLoudness(); }
+    const LevelMeters& getLevelMeters() const noexcept { return levelMeters; }
+
+    // The random numbers and the clock of the drift and of the meter holds; tests hand in their
+    // own. Call while processing is stopped.
+    void setDriftSource (DriftSource* source) noexcept;
+
+    //==============================================================================================
     void timerCallback (int timerID) override;
 
     // Set on every parameter change; the preset bar shows it as "modified".
@@ -150,7 +165,16 @@ private:
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState valueTreeState;
 
+    void measureInput (const juce::AudioBuffer<double>& buffer);
+    void measureOutput (const juce::AudioBuffer<double>& buffer);
+
     juce::AudioBuffer<double> doubleBuffer;
+
+    DriftSource ownDriftSource;
+    DriftSource* driftSource = &ownDriftSource;
+    LevelMeters levelMeters;
+    std::unique_ptr<LoudnessMeterAudioProcessor> loudnessMeter = std::make_unique<LoudnessMeterAudioProcessor>();
+    juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -4,6 +4,7 @@
 #include "dsp/AudioBufferUtils.h"
 #include "dsp/HClipper.h"
 #include "equaliser/SweetConfiguration.h"
+#include "processor/PluginProcessor.h"
 #include "dsp/MDelayLine2.h"
 #include "dsp/MIIR2.h"
 #include "dsp/MasterGain.h"
@@ -143,6 +144,33 @@ TEST (NoAllocation, EqualiserModulesAndClipperAfterPreparation)
         }
         clipper.advanceDisplay (n);
         clipper.process (block);
+    }
+    EXPECT_EQ (counter.count(), 0u);
+}
+
+TEST (NoAllocation, MeteringAndLoudnessInTheProcessorsBlock)
+{
+    if (! AllocationCounter::available())
+        GTEST_SKIP() << "allocation counting is not available in this build";
+
+    PluginProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    block.clear();
+    processor.processBlock (block, midi); // the first block may size the float conversion buffer
+
+    juce::Random random (11);
+    AllocationCounter counter;
+    for (int round = 0; round < 50; ++round)
+    {
+        const int n = 1 + random.nextInt (512);
+        block.setSize (2, n, false, false, true);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < n; ++i)
+                block.setSample (c, i, (float) (random.nextDouble() - 0.5));
+        processor.timerCallback (8);
+        processor.processBlock (block, midi);
     }
     EXPECT_EQ (counter.count(), 0u);
 }
