@@ -7,11 +7,12 @@ DSPMixer::DSPMixer() : wetBuffer (2, 1)
     wetBuffer.clear();
 }
 
-void DSPMixer::prepare (const juce::dsp::ProcessSpec& spec)
+void DSPMixer::prepare (const juce::dsp::ProcessSpec& spec, double wetProportion)
 {
     wetBuffer.setSize (2, (int) spec.maximumBlockSize, false, false, true);
     wetBuffer.clear();
     mixer.prepare (spec);
+    setWetProportion (wetProportion);
     mixer.reset();
 }
 

@@ -10,7 +10,8 @@ class DSPMixer
 public:
     DSPMixer();
 
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    // Sizes the buffers and resets the mixer, starting at `wetProportion` without a ramp.
+    void prepare (const juce::dsp::ProcessSpec& spec, double wetProportion);
 
     // The proportion of processed signal, 0 to 1.
     void setWetProportion (double proportion);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
+#include <array>
+
 // The parameters in host order. The index is the position in the host's parameter list and the
 // slot of the parameter's mirror inside the processor.
 
@@ -43,3 +47,6 @@ enum Index : int
 // Parameters every wrapper sees; the gain-reduction value is added under AAX only.
 constexpr int numCommon = gainReduction;
 } // namespace ParamIndex
+
+// One atomic copy of each parameter's plain value: what the audio code reads.
+using ParameterMirrors = std::array<juce::Atomic<float>, ParamIndex::count>;

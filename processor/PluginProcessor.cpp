@@ -9,10 +9,12 @@ PluginProcessor::PluginProcessor()
       valueTreeState (*this, &undoManager, juce::Identifier (Globals::PluginNameInPresetFile), createParameterLayout())
 {
     presetManager.presetFolder = PresetManager::defaultPresetFolder();
+    underAAX = juce::String (getWrapperTypeDescription (wrapperType)).equalsIgnoreCase ("AAX");
 
     for (const auto& id : parameterIds)
         valueTreeState.addParameterListener (id, this);
 
+    setDriftSource (nullptr);
     restoreStartUpPreset();
 
     setProcessingPrecision (juce::AudioProcessor::doublePrecision);
@@ -40,20 +42,6 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
 }
 
 //==================================================================================================
-void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
-{
-    processSpec = { sampleRate, (juce::uint32) juce::jmax (1, maximumBlockSize), (juce::uint32) juce::jmax (0, getMainBusNumInputChannels()) };
-
-    loudnessMeter->prepareToPlay (processSpec);
-    levelMeters.prepare (sampleRate);
-    startTimer (8, 50);
-
-    // Bring every mirror and every dependent setting up to date.
-    for (const auto& id : parameterIds)
-        if (auto* parameter = valueTreeState.getRawParameterValue (id))
-            parameterChanged (id, parameter->load());
-}
-
 void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
     if (buffer.getNumSamples() < 1)
@@ -72,11 +60,6 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     buffer.makeCopyOf (doubleBuffer, true);
 }
 
-void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
-{
-    juce::ignoreUnused (buffer);
-}
-
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     if (buffer.getNumSamples() < 1)
@@ -87,15 +70,17 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
     buffer.makeCopyOf (doubleBuffer, true);
 }
 
-void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 {
-    levelMeters.applyPending();
-
-    if (switchOn (ParamIndex::bypass))
+    if (buffer.getNumSamples() < 1)
         return;
 
-    measureInput (buffer);
-    measureOutput (buffer);
+    levelMeters.applyPending();
+    applyPendingUpdates();
+
+    // The host's own bypass keeps the delay of the oversampled chain, so switching it is seamless.
+    if (switchOn (ParamIndex::osSwitch))
+        delayThrough (*bypassDelay, buffer);
 }
 
 //==================================================================================================
@@ -109,17 +94,55 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float n
 
     mirrors[(size_t) index].exchange (newValue);
 
+    // The parts of a follow-up that are safe from any thread happen here; the rest waits for the
+    // audio thread.
     if (index == ParamIndex::bypass && newValue != 0.0f)
+    {
         levelMeters.fallToFloor();
+        clipper->reset();
+    }
+    if (index == ParamIndex::clipperSwitch)
+        clipper->reset();
+
+    markForFollowUp (index);
+
+    const bool changesLatency = index == ParamIndex::bypass || index == ParamIndex::osSwitch
+                                || index == ParamIndex::osType || index == ParamIndex::clipperSwitch;
+    if (changesLatency)
+    {
+        // The host hears about a new latency from the message thread, at once when the change
+        // comes from there, otherwise at the next tick of the meter timer.
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            reportLatency();
+        else
+            latencyNeedsReport.store (true);
+    }
 }
 
 void PluginProcessor::timerCallback (int timerID)
 {
     switch (timerID)
     {
+        case 0:
+            if (redDot.exchange (false))
+                setEXTRAState (juce::var (1), Globals::pRedDotState, Globals::pEXTRATree);
+            break;
         case 6: levelMeters.expireHold (0); break;
         case 7: levelMeters.expireHold (1); break;
-        case 8: levelMeters.tick(); break;
+        case 8:
+            levelMeters.tick();
+            if (latencyNeedsReport.exchange (false))
+                reportLatency();
+            if (underAAX)
+            {
+                // The gain reduction as AAX hosts show it: 0 to 35 dB on a curved scale.
+                if (auto* gr = valueTreeState.getParameter (pAAXgrParam))
+                {
+                    const float x = juce::jlimit (0.0f, 35.0f, clipper->getGainReductionDb()) / 35.0f;
+                    gr->setValueNotifyingHost (std::pow (x, 0.43f));
+                }
+            }
+            break;
         default: break;
     }
 }
@@ -128,4 +151,22 @@ void PluginProcessor::setDriftSource (DriftSource* source) noexcept
 {
     driftSource = source != nullptr ? source : &ownDriftSource;
     levelMeters.setClock (driftSource);
+    toneStages.setDriftSource (driftSource);
+    clipper->setDriftSource (driftSource);
+}
+
+void PluginProcessor::setParam (juce::String parameterID, bool enabled)
+{
+    const juce::String* ids[] = { &pOomphSmoothingSldr, &pPoomphSmoothingSldr, &pSweetSlider,
+                                  &paramO2Slider, &pKneeSlider, &paramSaturationSlider };
+    for (size_t i = 0; i < 6; ++i)
+    {
+        if (parameterID.equalsIgnoreCase (*ids[i]))
+        {
+            stageEnabled[i].exchange (enabled);
+            if (i == 4)
+                clipper->kneeEnabled.store (enabled);
+            return;
+        }
+    }
 }

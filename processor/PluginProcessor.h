@@ -7,6 +7,11 @@
 #include "ParameterIndex.h"
 #include "ParameterText.h"
 #include "LevelMeters.h"
+#include "ToneStages.h"
+#include "dsp/HClipper.h"
+#include "dsp/MDelayLine2.h"
+#include "dsp/MasterGain.h"
+#include "dsp/MixUtil.h"
 #include "dsp/DriftSource.h"
 #include "dsp/LoudnessMeterAudioProcessor.h"
 #include "presets/PresetManager.h"
@@ -114,6 +119,21 @@ public:
     void setEXTRAState (juce::var value, juce::String id, juce::String treeType);
 
     //==============================================================================================
+    // Stages and latency.
+    // Switches one stage on or off for the editor's stage bypass: the ID of the stage's control,
+    // compared ignoring case. The knee control's ID also switches the clipper's knee.
+    void setParam (juce::String parameterID, bool enabled);
+    bool isStageEnabled (int index) const noexcept { return stageEnabled[(size_t) index].load(); }
+
+    // The latency the current settings call for (what is reported to the host).
+    int computeLatency() const noexcept;
+    int getOversamplerIndex() const noexcept { return toneStages.oversamplerIndex; }
+    ToneStages& getToneStages() noexcept { return toneStages; }
+    HClipper& getClipper() noexcept { return *clipper; }
+
+    std::atomic<bool> infoDumpRequest { false };
+
+    //==============================================================================================
     // Metering.
     // The editor's level reading: (combined, point, type, channel) to dB.
     float getLevel (bool combined, Globals::MeasuringPoints point, Globals::LevelType type, int channel) const noexcept;
@@ -156,7 +176,7 @@ private:
     void keepValuesMissingFrom (juce::ValueTree& tree) const;
     void restoreStartUpPreset();
 
-    using Mirrors = std::array<juce::Atomic<float>, ParamIndex::count>;
+    using Mirrors = ParameterMirrors;
     static Mirrors initialMirrors();
 
     Mirrors mirrors = initialMirrors();
@@ -168,6 +188,20 @@ private:
     void measureInput (const juce::AudioBuffer<double>& buffer);
     void measureOutput (const juce::AudioBuffer<double>& buffer);
 
+    // Settings hand-over: parameterChanged (any thread) marks the parameter; the audio thread runs
+    // the marked follow-ups at the start of its next block (or prepareToPlay runs them at once).
+    void markForFollowUp (int index) noexcept;
+    void applyPendingUpdates();
+    void runFollowUp (int index);
+    void checkLatency();
+    void updateOS();
+    void reportLatency();
+    int latencyOfChain() const noexcept;
+
+    void runChain (juce::AudioBuffer<double>& buffer);
+    void driftStepIfDue();
+    void delayThrough (MDelayLine2& line, juce::AudioBuffer<double>& buffer);
+
     juce::AudioBuffer<double> doubleBuffer;
 
     DriftSource ownDriftSource;
@@ -175,6 +209,22 @@ private:
     LevelMeters levelMeters;
     std::unique_ptr<LoudnessMeterAudioProcessor> loudnessMeter = std::make_unique<LoudnessMeterAudioProcessor>();
     juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
+
+    ToneStages toneStages { mirrors, gainInMinDb };
+    std::array<std::atomic<bool>, 6> stageEnabled { { true, true, true, true, true, true } };
+    std::unique_ptr<MasterGain> inputGain = std::make_unique<MasterGain>();
+    std::unique_ptr<MasterGain> outputGain = std::make_unique<MasterGain>();
+    std::unique_ptr<DSPMixer> dspMixer = std::make_unique<DSPMixer>();
+    juce::AudioBuffer<double> dryBuffer, deltaDryBuffer;
+    std::unique_ptr<HClipper> clipper = std::make_unique<HClipper>();
+    static constexpr int maximumChainLatency = 8192;
+    std::unique_ptr<MDelayLine2> dryDelay = std::make_unique<MDelayLine2> (maximumChainLatency);
+    std::unique_ptr<MDelayLine2> bypassDelay = std::make_unique<MDelayLine2> (maximumChainLatency);
+    juce::uint32 lastDriftMs = 0;
+
+    bool underAAX = false;
+    std::atomic<juce::uint64> pendingFollowUps { 0 };
+    std::atomic<bool> latencyNeedsReport { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

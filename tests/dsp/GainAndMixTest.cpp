@@ -72,7 +72,7 @@ TEST (DSPMixer, WetOneGivesTheWetSignalAndWetZeroTheDryAfterTheRamp)
     for (const auto& c : { Case { 1.0, 0.25 }, Case { 0.0, 1.0 }, Case { 0.5, 0.625 } })
     {
         DSPMixer mixer;
-        mixer.prepare ({ 48000.0, 512, 2 });
+        mixer.prepare ({ 48000.0, 512, 2 }, 1.0);
         mixer.setWetProportion (c.wet);
 
         // A prepare jumps to the proportion; a change after it ramps over 50 ms (2400 samples).

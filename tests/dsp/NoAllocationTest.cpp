@@ -41,7 +41,7 @@ TEST (NoAllocation, BuildingBlocksAfterPreparation)
     weighting.prepareToPlay (48000.0, 2);
     MasterGain gain;
     DSPMixer mixer;
-    mixer.prepare (spec);
+    mixer.prepare (spec, 1.0);
     OverSampling os;
     os.prepare (spec);
     stk::Stk rates;

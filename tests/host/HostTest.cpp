@@ -73,6 +73,21 @@ juce::AudioBuffer<Sample> noise (int channels, int samples)
     return buffer;
 }
 
+void runOneBlock (juce::AudioPluginInstance& plugin)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    plugin.processBlock (buffer, midi);
+}
+
+juce::AudioProcessorParameter* byName (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* p : plugin.getParameters())
+        if (p->getName (100) == name)
+            return p;
+    return nullptr;
+}
 class HostedPlugin : public ::testing::TestWithParam<hosting::Format>
 {
 protected:
@@ -91,9 +106,14 @@ protected:
     template <typename Sample>
     void expectAudioPassesUnchanged (juce::AudioPluginInstance& plugin, int channels)
     {
+        // Bypass on; a first block carries the change in formats that send it with the audio.
+        byName (plugin, "Bypass")->setValueNotifyingHost (1.0f);
+        juce::MidiBuffer midi;
+        auto first = noise<Sample> (channels, 512);
+        plugin.processBlock (first, midi);
+
         auto buffer = noise<Sample> (channels, 512);
         const auto input = buffer;
-        juce::MidiBuffer midi;
         plugin.processBlock (buffer, midi);
         for (int c = 0; c < channels; ++c)
             for (int i = 0; i < 512; ++i)
@@ -101,21 +121,6 @@ protected:
     }
 };
 
-void runOneBlock (juce::AudioPluginInstance& plugin)
-{
-    juce::AudioBuffer<float> buffer (2, 512);
-    buffer.clear();
-    juce::MidiBuffer midi;
-    plugin.processBlock (buffer, midi);
-}
-
-juce::AudioProcessorParameter* byName (juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    for (auto* p : plugin.getParameters())
-        if (p->getName (100) == name)
-            return p;
-    return nullptr;
-}
 } // namespace
 
 TEST_P (HostedPlugin, LoadsWithItsNameAndParametersInHostOrder)
@@ -230,7 +235,7 @@ TEST_P (HostedPlugin, StateSavedAndRestoredThroughTheWrapper)
     EXPECT_EQ (again, saved);
 }
 
-TEST_P (HostedPlugin, AudioPassesUnchangedInEveryOfferedPrecision)
+TEST_P (HostedPlugin, BypassPassesAudioUnchangedInEveryOfferedPrecision)
 {
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);

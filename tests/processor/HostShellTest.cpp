@@ -83,12 +83,21 @@ TEST (HostShell, MirrorsEqualTheParametersAfterPreparation)
         EXPECT_FLOAT_EQ (processor.mirror ((ParamIndex::Index) i), getPlain (processor, PluginProcessor::parameterIdAt (i)));
 }
 
-TEST (HostShell, FloatAndDoubleBlocksPassUnchangedForNow)
+TEST (HostShell, BypassPassesEveryPrecisionBitForBit)
 {
     for (int channels : { 1, 2 })
     {
         PluginProcessor processor;
+        if (channels == 1)
+        {
+            juce::AudioProcessor::BusesLayout mono;
+            mono.inputBuses.add (juce::AudioChannelSet::mono());
+            mono.outputBuses.add (juce::AudioChannelSet::mono());
+            ASSERT_TRUE (processor.setBusesLayout (mono));
+        }
+        setPlain (processor, PluginProcessor::pBypassBtn, 1.0f);
         processor.prepareToPlay (44100.0, 256);
+        EXPECT_EQ (processor.getLatencySamples(), 0);
         juce::MidiBuffer midi;
 
         auto floats = noise<float> (channels, 256, 3);
@@ -104,6 +113,37 @@ TEST (HostShell, FloatAndDoubleBlocksPassUnchangedForNow)
         for (int c = 0; c < channels; ++c)
             for (int i = 0; i < 256; ++i)
                 ASSERT_EQ (doubles.getSample (c, i), doubleInput.getSample (c, i));
+    }
+}
+
+TEST (HostShell, FloatAndDoubleEntryPointsProcessAlike)
+{
+    ManualClockDriftSource driftA (5), driftB (5);
+    PluginProcessor a, b;
+    a.setDriftSource (&driftA);
+    b.setDriftSource (&driftB);
+    for (auto* p : { &a, &b })
+    {
+        setPlain (*p, PluginProcessor::paramSaturationSlider, 0.9f);
+        setPlain (*p, PluginProcessor::paramSweetButton, 1.0f);
+        setPlain (*p, PluginProcessor::pSweetSlider, 60.0f);
+        p->prepareToPlay (48000.0, 256);
+    }
+
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 8; ++block)
+    {
+        auto doubles = noise<double> (2, 256, block);
+        juce::AudioBuffer<float> floats;
+        floats.makeCopyOf (doubles);
+        doubles.makeCopyOf (floats); // the same input for both
+        driftA.advance (30);
+        driftB.advance (30);
+        a.processBlock (floats, midi);
+        b.processBlock (doubles, midi);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 256; ++i)
+                ASSERT_NEAR (floats.getSample (c, i), doubles.getSample (c, i), 1e-6) << "block " << block;
     }
 }
 

@@ -41,7 +41,11 @@ struct MeteredProcessor
             mono.outputBuses.add (juce::AudioChannelSet::mono());
             processor.setBusesLayout (mono);
         }
+        // Dry only, without oversampling: the output is the input, so both points read alike.
+        setPlain (processor, PluginProcessor::pOsButton, 0.0f);
+        setPlain (processor, PluginProcessor::paramMixSlider, 1.0f);
         processor.prepareToPlay (48000.0, 480);
+        run (silence (stereo ? 2 : 1, 480)); // the output gain fades in over the first block
     }
 
     void run (juce::AudioBuffer<double> block)
@@ -61,7 +65,7 @@ TEST (LevelMetering, FullScaleSineRisesAtOnce)
     m.run (fullScaleSine (2, 480));
     EXPECT_NEAR (m.processor.getLevelValue (0), -3.01f, 0.01f);
     EXPECT_NEAR (m.processor.getLevelValue (4), 0.0f, 0.01f);
-    EXPECT_NEAR (m.processor.getLevelValue (2), -3.01f, 0.01f) << "output, chain passing through";
+    EXPECT_NEAR (m.processor.getLevelValue (2), -3.01f, 0.01f) << "output";
     EXPECT_NEAR (m.processor.getLevelValue (9), -3.01f, 0.01f) << "slow RMS";
 }
 

@@ -1,6 +1,7 @@
 #include "AllocationCounter.h"
 
 #include <cstddef>
+#include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
  #define BRENMOOR_COUNT_ALLOCATIONS 0
@@ -22,10 +23,17 @@ namespace
 thread_local std::size_t allocations = 0;
 thread_local int counting = 0;
 
+// With BRENMOOR_TRAP_ALLOCATIONS set, a counted allocation stops the program where it happens,
+// so a debugger shows who allocated.
 inline void noteAllocation() noexcept
 {
     if (counting > 0)
+    {
         ++allocations;
+        static const bool trap = std::getenv ("BRENMOOR_TRAP_ALLOCATIONS") != nullptr;
+        if (trap)
+            __builtin_trap();
+    }
 }
 } // namespace
 

@@ -1,0 +1,479 @@
+#include "ToneStages.h"
+
+#include "dsp/AudioBufferUtils.h"
+#include "equaliser/SweetConfiguration.h"
+
+namespace
+{
+constexpr int channelsAtConstruction = 2;
+
+// The soul stage's constants per state of the MOD switch.
+struct SoulShape
+{
+    int stageBVolume, stageAVolume; // indices into soulVolumes
+    float slopeA, offsetA, trimSlope, trimOffset, trimAtZero;
+};
+constexpr SoulShape modOn { 0, 1, -0.01f, 0.01f, 1.6f, 0.1f, -1.7f };
+constexpr SoulShape modOff { 2, 3, -0.2f, 0.2f, 2.5f, 1.8f, -4.3f };
+
+std::unique_ptr<juce::dsp::Oversampling<double>> makeFrameworkOversampler (int index)
+{
+    using OS = juce::dsp::Oversampling<double>;
+    const auto channels = (size_t) channelsAtConstruction;
+    std::unique_ptr<OS> os;
+    if (index == 1)
+    {
+        os = std::make_unique<OS> (channels);
+        os->addOversamplingStage (OS::filterHalfBandFIREquiripple, 0.05f, -90.0f, 0.06f, -75.0f);
+    }
+    else
+    {
+        const size_t exponent = index == 0 ? 0u : (size_t) index; // 1x, 4x, 8x
+        os = std::make_unique<OS> (channels, exponent, OS::filterHalfBandFIREquiripple, true, false);
+    }
+    os->reset();
+    return os;
+}
+
+void multiply (juce::AudioBuffer<double>& buffer, double gain)
+{
+    if (! buffer.hasBeenCleared())
+        buffer.applyGain (gain);
+}
+
+double trimGain (float trimDb)
+{
+    return trimDb > -100.0f ? (double) std::pow (10.0f, trimDb / 20.0f) : 0.0;
+}
+
+// A view of the first `samples` samples of every channel, without copying or allocating.
+juce::AudioBuffer<double> headOf (juce::AudioBuffer<double>& buffer, int samples)
+{
+    return juce::AudioBuffer<double> (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), 0,
+                                      juce::jmin (samples, buffer.getNumSamples()));
+}
+} // namespace
+
+ToneStages::ToneStages (const ParameterMirrors& parameterMirrors, float minimumDriveDb)
+    : mirrors (parameterMirrors), gainInMinDb (minimumDriveDb),
+      driftFilter (std::make_unique<MIIR2> (MIIR2::peak)),
+      oomphFilter (std::make_unique<MIIR2> (MIIR2::peak)),
+      poomphFilter (std::make_unique<MIIR2> (MIIR2::peak)),
+      oomphShapeFilter (std::make_unique<HaldenBandFilter>()),
+      oomphAttnFilter (std::make_unique<HaldenBandFilter>()),
+      poomphShapeFilter (std::make_unique<HaldenBandFilter>()),
+      poomphAttnFilter (std::make_unique<HaldenBandFilter>()),
+      soulStageA (std::make_unique<Ossel> (&sharedRate)), soulStageB (std::make_unique<Ossel> (&sharedRate)),
+      satStageA (std::make_unique<Ossel> (&sharedRate)), satStageB (std::make_unique<Ossel> (&sharedRate)),
+      o2CleanStageA (std::make_unique<Ossel> (&sharedRate)), o2CleanStageB (std::make_unique<Ossel> (&sharedRate)),
+      o2DriveStageA (std::make_unique<Ossel> (&sharedRate)), o2DriveStageB (std::make_unique<Ossel> (&sharedRate)),
+      soulOversampler (std::make_unique<OverSampling>()),
+      satOversampler (std::make_unique<OverSampling>())
+{
+    // The drift filter: a slight bump near 7.83 Hz that the drift moves.
+    driftFilter->setFilterFreq (7.83f, -1.0f);
+    driftFilter->setQGain (1.023293f, -1.0f);
+    driftFilter->setQValue (0.931236f, -1.0f);
+
+    for (int i = 0; i < 4; ++i)
+    {
+        soulOversamplers[(size_t) i] = makeFrameworkOversampler (i);
+        satOversamplers[(size_t) i] = makeFrameworkOversampler (i);
+    }
+
+    soulStageA->setCascadeMode (Ossel::clipCascade);
+    soulStageB->setCascadeMode (Ossel::stageCascade);
+    satStageA->setCascadeMode (Ossel::clipCascade);
+    satStageB->setCascadeMode (Ossel::clipCascade);
+    o2CleanStageA->setCascadeMode (Ossel::clipCascade);
+    o2CleanStageB->setCascadeMode (Ossel::stageCascade);
+    o2DriveStageA->setCascadeMode (Ossel::clipCascade);
+    o2DriveStageB->setCascadeMode (Ossel::stageCascade);
+
+    const juce::dsp::ProcessSpec initial { 44100.0, 512, 2 };
+    sweetMid = std::make_unique<HaldenModule> (SweetConfiguration::midName, initial);
+    sweetSide = std::make_unique<HaldenModule> (SweetConfiguration::sideName, initial);
+    sweetStereo = std::make_unique<HaldenModule> (SweetConfiguration::stereoName, initial);
+    for (auto* m : { sweetMid.get(), sweetSide.get(), sweetStereo.get() })
+        SweetConfiguration::configure (*m);
+}
+
+void ToneStages::setDriftSource (DriftSource* source)
+{
+    for (auto* f : { oomphShapeFilter.get(), oomphAttnFilter.get(), poomphShapeFilter.get(), poomphAttnFilter.get() })
+        f->setDriftSource (source);
+    for (auto* m : { sweetMid.get(), sweetSide.get(), sweetStereo.get() })
+        m->setDriftSource (source);
+}
+
+//==================================================================================================
+void ToneStages::prepareOversamplers (const juce::dsp::ProcessSpec& spec)
+{
+    auto s = spec;
+    soulOversampler->prepare (s);
+    satOversampler->prepare (s);
+
+    const int channels = (int) spec.numChannels;
+    const int length = 2 * (int) spec.maximumBlockSize;
+    for (auto* b : { &soulOversampledBuffer, &satOversampledBuffer })
+        if (b->getNumChannels() != channels || b->getNumSamples() != length)
+            b->setSize (channels, length);
+
+    for (auto* array : { &soulOversamplers, &satOversamplers })
+    {
+        for (auto& os : *array)
+        {
+            os->initProcessing ((size_t) spec.maximumBlockSize);
+            os->reset();
+        }
+    }
+
+    // Room for O2's working copies, so the first blocks do not allocate.
+    for (auto* b : { &o2CleanBuffer, &o2DriveBuffer })
+        b->setSize (juce::jmax (1, channels), (int) spec.maximumBlockSize, false, true, false);
+}
+
+void ToneStages::prepareFilters (const juce::dsp::ProcessSpec& spec)
+{
+    driftFilter->prepare (spec, 0);
+
+    for (auto* f : { oomphShapeFilter.get(), oomphAttnFilter.get(), poomphShapeFilter.get(), poomphAttnFilter.get() })
+    {
+        f->prepare (spec);
+        f->checkTheState (0.0f, -1.0f);
+    }
+    oomphAttnFilter->driftEnabled = false;
+    poomphAttnFilter->driftEnabled = false;
+
+    oomphFilter->prepare (spec, 0);
+    poomphFilter->prepare (spec, 0);
+    oomphFilter->setQValue (0.55f, -1.0f);
+    poomphFilter->setQValue (0.55f, -1.0f);
+    updateOomph (0.0f);
+    updatePoomph (0.0f, -1.0f);
+}
+
+void ToneStages::prepareSaturators (double sampleRate)
+{
+    for (auto* o : { soulStageB.get(), soulStageA.get(), o2CleanStageA.get(), o2CleanStageB.get(),
+                     o2DriveStageA.get(), o2DriveStageB.get(), satStageA.get(), satStageB.get() })
+        o->prepare (sampleRate);
+}
+
+void ToneStages::prepareSweet (const juce::dsp::ProcessSpec& spec)
+{
+    for (auto* m : { sweetMid.get(), sweetSide.get(), sweetStereo.get() })
+        m->prepareToPlay (spec);
+}
+
+int ToneStages::soulOversamplerLatency (int index) const
+{
+    return (int) soulOversamplers[(size_t) juce::jlimit (0, 3, index)]->getLatencyInSamples();
+}
+
+int ToneStages::satOversamplerLatency (int index) const
+{
+    return (int) satOversamplers[(size_t) juce::jlimit (0, 3, index)]->getLatencyInSamples();
+}
+
+//==================================================================================================
+void ToneStages::updateFixedDGSoul (float x)
+{
+    const auto& shape = mirror (ParamIndex::mod) != 0.0f ? modOn : modOff;
+    const float stageBAtZero = soulVolumes[(size_t) shape.stageBVolume];
+    const float stageAAtZero = soulVolumes[(size_t) shape.stageAVolume];
+
+    if (x > 0.0f)
+    {
+        soulStageB->setVolume (stageBAtZero);
+        soulStageA->setVolume (stageAAtZero);
+        soulTrimDb = shape.trimAtZero;
+    }
+    else
+    {
+        // From the bottom of the drive range (t = 0) up to 0 dB (t = 1).
+        const float lo = gainInMinDb;
+        const float t = (x - lo) / (0.0f - lo);
+        soulStageB->setVolume (t * stageBAtZero);
+        soulStageA->setVolume (t * (stageAAtZero + shape.slopeA) + shape.offsetA);
+        soulTrimDb = -(t * shape.trimSlope + shape.trimOffset);
+    }
+
+    updateO2 (mirror (ParamIndex::o2));
+}
+
+void ToneStages::updateKerrowMainSat (float a)
+{
+    satStageA->setVolume (juce::jmin (a, 1.0f));
+    satStageB->setVolume (a > 1.0f ? a - 1.0f : 0.0f);
+}
+
+void ToneStages::updateO2 (float v)
+{
+    const float e = v * 50.0f / 100.0f;
+    const float a = soulStageA->getVolume();
+    const float b = soulStageB->getVolume();
+
+    o2CleanStageA->setVolume (a);
+    o2CleanStageB->setVolume (b);
+    o2OutputGain = 1.0f;
+    o2DriveStageA->setVolume (a + ((a + 0.22f) - a) * e / 100.0f);
+    o2DriveStageB->setVolume (b + ((b + 0.22f) - b) * e / 100.0f);
+}
+
+void ToneStages::setBandFilterOffsets (HaldenBandFilter& filter, float frequencyHz, float gainOffsetDb)
+{
+    filter.frequencyHz = frequencyHz;
+    filter.checkTheState (0.0f, -1.0f);
+    filter.qRange = 0.0f;
+    filter.checkTheState (0.0f, -1.0f);
+    filter.gainStep = 0.0f;
+    filter.checkTheState (0.0f, -1.0f);
+    filter.gainOffsetDb = gainOffsetDb;
+    filter.checkTheState (0.0f, -1.0f);
+}
+
+void ToneStages::updateOomph (float r)
+{
+    const float f = mirror (ParamIndex::oomph);
+    const float a = mirror (ParamIndex::oomphAttn);
+
+    // -a / 20 dB: 0 to -5 dB.
+    setBandFilterOffsets (*oomphAttnFilter, f / 1.618f, -5.0f - (5.0f * a / 100.0f - 5.0f));
+
+    const float g = (f - 10.0f) * 0.686f / 35.0f + 1.014f;
+    oomphFilter->setFilterFreq (f * (1.0f + r), 0.0f);
+    oomphFilter->setQGain (g * (1.0f + r), 0.0f);
+
+    oomphShapeFilter->frequencyHz = oomphFilter->isBypassed() ? 16.18f : 1.618f * f;
+    oomphShapeFilter->checkTheState (0.0f, -1.0f);
+}
+
+void ToneStages::updatePoomph (float rL, float rR)
+{
+    const float p = mirror (ParamIndex::poomph);
+    const float b = mirror (ParamIndex::poomphAttn);
+
+    const float h = (p - 45.0f) * 0.686f / 37.0f + 1.014f;
+    poomphFilter->setFilterFreq (p * (1.0f + rL), p * (1.0f + rR));
+    poomphFilter->setQGain (h * (1.0f + rL), h * (1.0f + rR));
+
+    poomphShapeFilter->frequencyHz = p / 1.618f;
+    poomphShapeFilter->checkTheState (0.0f, -1.0f);
+
+    auto& attn = *poomphAttnFilter;
+    attn.frequencyHz = p / 1.618f;
+    attn.checkTheState (0.0f, -1.0f);
+    attn.gainStep = 0.0f;
+    attn.checkTheState (0.0f, -1.0f);
+    attn.qRange = 0.0f;
+    attn.checkTheState (0.0f, -1.0f);
+    attn.gainOffsetDb = -5.0f - (5.0f * b / 100.0f - 5.0f);
+    attn.checkTheState (0.0f, -1.0f);
+}
+
+void ToneStages::updateSweet()
+{
+    const double s = (double) mirror (ParamIndex::sweet);
+    const float u = mirror (ParamIndex::sweetFine);
+
+    const double q = std::pow (juce::jlimit (0.0, 1.0, s / 100.0), 1.618);
+    const float c = (float) (q * 100.0) * 95.3f / 100.0f + 4.7f; // continuous position, 4.7 to 100
+    const float k = c / 100.0f;
+
+    auto bandThree = [] (HaldenModule& m, float gainStep, float o2Amount, float soulAmount, float offsetDb)
+    {
+        m.bands[2].gainStep.exchange (gainStep);
+        m.checkTheStateOfBandThree (0.0f, -1.0f);
+        m.parameterChanged (48, o2Amount);
+        m.parameterChanged (46, soulAmount);
+        m.bands[2].gainOffsetDb.exchange (offsetDb);
+        m.checkTheStateOfBandThree (0.0f, -1.0f);
+    };
+    bandThree (*sweetMid, c, 25.0f * k, 19.9f * k, u);
+    bandThree (*sweetSide, c, 100.0f * k, 100.0f * k, u);
+
+    sweetStereo->shelfPosition.exchange (c);
+    sweetStereo->checkTheStateOfHighshelf (0.0f, 0.0f);
+}
+
+void ToneStages::driftStep (DriftSource& drift, bool dualMono)
+{
+    auto draw = [&drift] { return (double) drift.nextInt (10000) / 10000.0 / 100.0; };
+    const double d = dualMono ? 0.0927 : 0.15;
+
+    const float f = 1.0f + (float) (d * draw());
+    driftFilter->setFilterFreq (7.83f * f, -1.0f);
+    driftFilter->setQGain (1.023293f * f, -1.0f);
+    driftFilter->setQValue (0.931236f * f, -1.0f);
+
+    updateOomph ((float) (d * draw()));
+
+    if (dualMono)
+    {
+        const auto left = (float) (0.15 * draw());
+        updatePoomph (left, (float) (0.15 * draw()));
+    }
+    else
+    {
+        updatePoomph ((float) (0.15 * draw()), -1.0f);
+    }
+}
+
+//==================================================================================================
+bool ToneStages::frameworkOversampling() const noexcept
+{
+    const float type = mirror (ParamIndex::osType);
+    return type == 1.0f || type == 2.0f;
+}
+
+void ToneStages::renderPair (Ossel& first, Ossel& second, juce::dsp::AudioBlock<double>& block)
+{
+    // Each saturator over a whole channel in turn: the same as sample by sample.
+    const int n = (int) block.getNumSamples();
+    for (size_t c = 0; c < block.getNumChannels(); ++c)
+    {
+        auto* x = block.getChannelPointer (c);
+        first.renderBlock (x, n, (int) c);
+        second.renderBlock (x, n, (int) c);
+    }
+}
+
+void ToneStages::applySoulTrim (juce::AudioBuffer<double>& buffer)
+{
+    multiply (buffer, trimGain (soulTrimDb));
+}
+
+void ToneStages::processFixedDGSoul (juce::AudioBuffer<double>& buffer)
+{
+    juce::dsp::AudioBlock<double> block (buffer);
+    renderPair (*soulStageA, *soulStageB, block);
+    applySoulTrim (buffer);
+}
+
+void ToneStages::processSoul (juce::AudioBuffer<double>& w)
+{
+    if (mirror (ParamIndex::osSwitch) == 0.0f)
+    {
+        processFixedDGSoul (w);
+    }
+    else if (frameworkOversampling())
+    {
+        juce::dsp::AudioBlock<double> block (w);
+        auto& os = *soulOversamplers[(size_t) oversamplerIndex];
+        auto up = os.processSamplesUp (block);
+        renderPair (*soulStageA, *soulStageB, up);
+        os.processSamplesDown (block);
+        applySoulTrim (w);
+    }
+    else
+    {
+        // Only the held samples of this block are saturated, not the silent rest of the buffer.
+        soulOversampler->process (w, soulOversampledBuffer);
+        auto held = headOf (soulOversampledBuffer, 2 * w.getNumSamples());
+        processFixedDGSoul (held);
+        soulOversampler->decimator (w, soulOversampledBuffer);
+    }
+}
+
+void ToneStages::processMainSaturation (juce::AudioBuffer<double>& w)
+{
+    if (mirror (ParamIndex::osSwitch) != 0.0f)
+    {
+        processKerrowMainSatWithOS (w);
+        return;
+    }
+    juce::dsp::AudioBlock<double> block (w);
+    renderPair (*satStageA, *satStageB, block);
+}
+
+void ToneStages::processKerrowMainSatWithOS (juce::AudioBuffer<double>& w)
+{
+    if (frameworkOversampling())
+    {
+        juce::dsp::AudioBlock<double> block (w);
+        auto& os = *satOversamplers[(size_t) oversamplerIndex];
+        auto up = os.processSamplesUp (block);
+        renderPair (*satStageA, *satStageB, up);
+        os.processSamplesDown (block);
+        return;
+    }
+
+    satOversampler->process (w, satOversampledBuffer);
+    auto held = headOf (satOversampledBuffer, 2 * w.getNumSamples());
+    juce::dsp::AudioBlock<double> block (held);
+    renderPair (*satStageA, *satStageB, block);
+    satOversampler->decimator (w, satOversampledBuffer);
+}
+
+void ToneStages::processOomph (juce::AudioBuffer<double>& w)
+{
+    oomphFilter->process (w);
+    oomphShapeFilter->process (w);
+    if (! oomphFilter->isBypassed() && mirror (ParamIndex::oomphAttn) != 0.0f)
+        oomphAttnFilter->process (w);
+}
+
+void ToneStages::processPoomph (juce::AudioBuffer<double>& w)
+{
+    poomphFilter->process (w);
+    if (poomphFilter->isBypassed())
+        return;
+    poomphShapeFilter->process (w);
+    if (mirror (ParamIndex::poomphAttn) != 0.0f)
+        poomphAttnFilter->process (w);
+}
+
+void ToneStages::processSweetFirstHalf (juce::AudioBuffer<double>& w)
+{
+    juce::MidiBuffer none;
+    sweetMid->processBlockInDouble (w, none);
+    sweetSide->processBlockInDouble (w, none);
+}
+
+void ToneStages::processSweetStereo (juce::AudioBuffer<double>& w)
+{
+    juce::MidiBuffer none;
+    sweetStereo->processBlockInDouble (w, none);
+}
+
+void ToneStages::processO2 (juce::AudioBuffer<double>& buffer)
+{
+    AudioBufferUtils::copyInto (buffer, o2DriveBuffer);
+    AudioBufferUtils::copyInto (buffer, o2CleanBuffer);
+
+    juce::dsp::AudioBlock<double> drive (o2DriveBuffer), clean (o2CleanBuffer);
+    renderPair (*o2DriveStageA, *o2DriveStageB, drive);
+    renderPair (*o2CleanStageA, *o2CleanStageB, clean);
+
+    // Only what the extra drive changes is added.
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        o2DriveBuffer.addFrom (c, 0, o2CleanBuffer, c, 0, buffer.getNumSamples(), -1.0);
+    multiply (o2DriveBuffer, (double) o2OutputGain);
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        buffer.addFrom (c, 0, o2DriveBuffer, c, 0, buffer.getNumSamples());
+}
+
+//==================================================================================================
+const Ossel& ToneStages::getO2Stage (bool drive, bool stageB) const noexcept
+{
+    if (drive)
+        return stageB ? *o2DriveStageB : *o2DriveStageA;
+    return stageB ? *o2CleanStageB : *o2CleanStageA;
+}
+
+HaldenBandFilter& ToneStages::getBandFilter (int which) noexcept
+{
+    switch (which)
+    {
+        case 0: return *oomphShapeFilter;
+        case 1: return *oomphAttnFilter;
+        case 2: return *poomphShapeFilter;
+        default: return *poomphAttnFilter;
+    }
+}
+
+HaldenModule& ToneStages::getSweetModule (int which) noexcept
+{
+    return which == 0 ? *sweetMid : which == 1 ? *sweetSide : *sweetStereo;
+}
