@@ -41,6 +41,8 @@ public:
     float getQ (int channel) const noexcept { return q[(size_t) channel]; }
     float getGain (int channel) const noexcept { return gain[(size_t) channel]; }
     float getTargetFrequency (int channel) const noexcept { return ramps[(size_t) (freqL + channel)].target; }
+    float getTargetQ (int channel) const noexcept { return ramps[(size_t) (qL + channel)].target; }
+    float getTargetGain (int channel) const noexcept { return ramps[(size_t) (gainL + channel)].target; }
 
     // The biquad coefficients in use for a channel: b0, b1, b2, a1, a2 (normalised).
     std::array<double, 5> getCoefficients (int channel) const;
