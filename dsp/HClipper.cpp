@@ -82,6 +82,8 @@ void HClipper::prepare (const juce::dsp::ProcessSpec& newSpec)
     displayedGainReduction.store (0.0f);
     spec = newSpec;
     setupOS();
+    // The clipper's latency only changes with the rate: the delta path lands on it at once.
+    latencyDelay->rampSeconds = 0.000001f;
     latencyDelay->prepare (spec);
 
     for (auto& os : oversamplers)

@@ -1,0 +1,304 @@
+// The complete chain: reported latency at every oversampling setting and rate, alignment of the
+// dry path and of the host's bypass, delta, route order, saturation position, and recovery from
+// non-finite input.
+
+#include "programme/DemoProgramme.h"
+#include "support/ProcessorFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using P = PluginProcessor;
+
+namespace
+{
+using Settings = std::vector<std::pair<const juce::String*, float>>;
+
+// A processor with the given settings, prepared twice so that the dry delay lands at once (the
+// first preparation glides to it over a second), and past the first block's gain fade-in.
+struct Chain
+{
+    Chain (const Settings& settings, double rate = 48000.0, int block = 256, int channels = 2)
+        : blockSize (block)
+    {
+        processor.setDriftSource (&clock);
+        if (channels == 1)
+        {
+            juce::AudioProcessor::BusesLayout mono;
+            mono.inputBuses.add (juce::AudioChannelSet::mono());
+            mono.outputBuses.add (juce::AudioChannelSet::mono());
+            processor.setBusesLayout (mono);
+        }
+        for (const auto& [id, value] : settings)
+            setPlain (processor, *id, value);
+        processor.prepareToPlay (rate, block);
+        processor.prepareToPlay (rate, block);
+        juce::AudioBuffer<double> warmUp (channels, block);
+        warmUp.clear();
+        juce::MidiBuffer midi;
+        processor.processBlock (warmUp, midi);
+    }
+
+    // Runs `input` through in blocks and returns the output.
+    juce::AudioBuffer<double> run (const juce::AudioBuffer<double>& input, bool hostBypass = false)
+    {
+        auto out = input;
+        juce::MidiBuffer midi;
+        for (int start = 0; start < input.getNumSamples(); start += blockSize)
+        {
+            const int n = juce::jmin (blockSize, input.getNumSamples() - start);
+            juce::AudioBuffer<double> piece (out.getArrayOfWritePointers(), out.getNumChannels(), start, n);
+            clock.advance (5);
+            if (hostBypass)
+                processor.processBlockBypassed (piece, midi);
+            else
+                processor.processBlock (piece, midi);
+        }
+        return out;
+    }
+
+    int blockSize;
+    ManualClockDriftSource clock;
+    PluginProcessor processor;
+};
+
+juce::AudioBuffer<double> impulse (int channels, int length, int at = 10, double height = 0.5)
+{
+    juce::AudioBuffer<double> b (channels, length);
+    b.clear();
+    for (int c = 0; c < channels; ++c)
+        b.setSample (c, at, height);
+    return b;
+}
+
+int peakIndex (const juce::AudioBuffer<double>& b, int channel)
+{
+    int best = 0;
+    for (int i = 1; i < b.getNumSamples(); ++i)
+        if (std::abs (b.getSample (channel, i)) > std::abs (b.getSample (channel, best)))
+            best = i;
+    return best;
+}
+
+// The latency of one pass through the framework's oversampler with `exponent` stages.
+int frameworkPass (int exponent)
+{
+    using OS = juce::dsp::Oversampling<double>;
+    if (exponent == 1)
+    {
+        OS os (2);
+        os.addOversamplingStage (OS::filterHalfBandFIREquiripple, 0.05f, -90.0f, 0.06f, -75.0f);
+        return (int) os.getLatencyInSamples();
+    }
+    OS os (2, (size_t) exponent, OS::filterHalfBandFIREquiripple, true, false);
+    return (int) os.getLatencyInSamples();
+}
+} // namespace
+
+TEST (Chain, ReportedLatencyAtEverySettingAndRate)
+{
+    const int clipperShare = [] { HClipper c; c.prepare ({ 48000.0, 256, 2 }); return c.getLatencySamples(); }();
+    ASSERT_GT (clipperShare, 0);
+
+    for (double rate : { 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
+    {
+        const int hdExponent = rate <= 48000.0 ? 3 : rate <= 96000.0 ? 2 : 1;
+        struct Case { float osSwitch, osType, bypass, clipper; int expected; };
+        const Case cases[] = {
+            { 1, 0, 0, 0, 40 },
+            { 0, 0, 0, 0, 0 },
+            { 1, 1, 0, 0, 2 * frameworkPass (1) },
+            { 1, 2, 0, 0, 2 * frameworkPass (hdExponent) },
+            { 1, 2, 1, 0, 0 },
+            { 1, 0, 1, 1, 0 },
+            { 1, 0, 0, 1, 40 + clipperShare },
+            { 0, 2, 0, 1, clipperShare },
+        };
+        for (const auto& c : cases)
+        {
+            Chain chain ({ { &P::pOsButton, c.osSwitch }, { &P::pOsTypeSlider, c.osType },
+                           { &P::pBypassBtn, c.bypass }, { &P::pClipperButton, c.clipper } }, rate);
+            EXPECT_EQ (chain.processor.getLatencySamples(), c.expected)
+                << rate << " Hz, OS " << c.osSwitch << " type " << c.osType << " bypass " << c.bypass << " clip " << c.clipper;
+        }
+    }
+}
+
+TEST (Chain, OversamplerIndexForHD)
+{
+    struct Case { double rate; int index; };
+    for (const auto& c : { Case { 44100, 3 }, Case { 48000, 3 }, Case { 64000, 1 }, Case { 96000, 2 }, Case { 192000, 1 } })
+    {
+        Chain chain ({ { &P::pOsTypeSlider, 2.0f } }, c.rate);
+        EXPECT_EQ (chain.processor.getOversamplerIndex(), c.index) << c.rate;
+    }
+}
+
+TEST (Chain, LatencyFollowsSwitchesWhileRunning)
+{
+    Chain chain ({});
+    EXPECT_EQ (chain.processor.getLatencySamples(), 40);
+    setPlain (chain.processor, P::pBypassBtn, 1.0f);
+    EXPECT_EQ (chain.processor.getLatencySamples(), 0);
+    setPlain (chain.processor, P::pBypassBtn, 0.0f);
+    EXPECT_EQ (chain.processor.getLatencySamples(), 40);
+}
+
+TEST (Chain, DryPathIsTheInputDelayedByExactlyTheLatency)
+{
+    for (float type : { 0.0f, 1.0f, 2.0f })
+    {
+        Chain chain ({ { &P::pOsTypeSlider, type }, { &P::paramMixSlider, 1.0f } });
+        const int latency = chain.processor.getLatencySamples();
+        const auto input = noise<double> (2, 2048, 8);
+        const auto output = chain.run (input);
+        for (int c = 0; c < 2; ++c)
+            for (int i = latency; i < 2048; ++i)
+                ASSERT_EQ (output.getSample (c, i), input.getSample (c, i - latency)) << "type " << type << " sample " << i;
+    }
+}
+
+TEST (Chain, WetImpulsePeaksAtTheReportedLatencyWithTheClipper)
+{
+    for (float type : { 0.0f, 1.0f, 2.0f })
+    {
+        for (float clip : { 0.0f, 1.0f })
+        {
+            Chain chain ({ { &P::pOsTypeSlider, type }, { &P::pClipperButton, clip } });
+            const int latency = chain.processor.getLatencySamples();
+            const auto output = chain.run (impulse (2, 2048));
+            EXPECT_NEAR (peakIndex (output, 0), 10 + latency, 1) << "type " << type << " clipper " << clip;
+            EXPECT_NEAR (peakIndex (output, 1), 10 + latency, 1) << "type " << type << " clipper " << clip;
+        }
+    }
+}
+
+TEST (Chain, HostBypassDelaysByTheChainLatencyWithoutTheClippersShare)
+{
+    Chain chain ({ { &P::pOsTypeSlider, 2.0f }, { &P::pClipperButton, 1.0f } });
+    const int chainLatency = 2 * frameworkPass (3);
+    ASSERT_GT (chain.processor.getLatencySamples(), chainLatency);
+    const auto input = noise<double> (2, 1024, 3);
+    const auto output = chain.run (input, true);
+    for (int i = chainLatency; i < 1024; ++i)
+        ASSERT_EQ (output.getSample (1, i), input.getSample (1, i - chainLatency));
+}
+
+TEST (Chain, DefaultsRunTheWetChainAtFortySamples)
+{
+    Chain chain ({});
+    EXPECT_EQ (chain.processor.getLatencySamples(), 40);
+    juce::AudioBuffer<double> input;
+    input.makeCopyOf (programme::makeDemoMix (48000.0, 4096.0 / 48000.0));
+    const auto output = chain.run (input);
+    // Coloured, but the same programme at about the same level, 40 samples later.
+    double cross = 0.0, outEnergy = 0.0, inEnergy = 0.0;
+    for (int i = 40; i < 4096; ++i)
+    {
+        cross += output.getSample (0, i) * input.getSample (0, i - 40);
+        outEnergy += std::pow (output.getSample (0, i), 2.0);
+        inEnergy += std::pow (input.getSample (0, i - 40), 2.0);
+    }
+    EXPECT_GT (cross / std::sqrt (outEnergy * inEnergy), 0.99);
+    EXPECT_NEAR (10.0 * std::log10 (outEnergy / inEnergy), 0.0, 1.0);
+    EXPECT_NE (output.getSample (0, 1000), input.getSample (0, 960));
+}
+
+TEST (Chain, DeltaIsTheProcessedSignalMinusTheAlignedInput)
+{
+    for (float clip : { 0.0f, 1.0f })
+    {
+        Settings settings { { &P::paramSaturationSlider, 1.2f }, { &P::pClipperButton, clip }, { &P::paramClipperSlider, -6.0f } };
+        Chain plain (settings);
+        settings.push_back ({ &P::paramDeltaButton, 1.0f });
+        Chain delta (settings);
+
+        const int latency = plain.processor.getLatencySamples();
+        const auto input = noise<double> (2, 2048, 5);
+        const auto processed = plain.run (input);
+        const auto difference = delta.run (input);
+        for (int i = latency; i < 2048; ++i)
+            ASSERT_NEAR (difference.getSample (0, i), processed.getSample (0, i) - input.getSample (0, i - latency), 1e-12)
+                << "clipper " << clip << " sample " << i;
+    }
+}
+
+TEST (Chain, RouteDecidesWhetherMainOutScalesTheDrySignal)
+{
+    struct Case { float route; double gain; };
+    for (const auto& c : { Case { 1.0f, 1.0 }, Case { 0.0f, (double) std::pow (10.0f, -6.0f / 20.0f) } })
+    {
+        Chain chain ({ { &P::paramRoutSwitchButton, c.route }, { &P::paramMixSlider, 1.0f }, { &P::paramMainOutSlider, -6.0f } });
+        const auto input = noise<double> (2, 1024, 6);
+        const auto output = chain.run (input);
+        for (int i = 40; i < 1024; ++i)
+            ASSERT_NEAR (output.getSample (0, i), input.getSample (0, i - 40) * c.gain, 1e-12) << "route " << c.route;
+    }
+}
+
+TEST (Chain, SaturationAfterTheMakeUpGainSaturatesHarder)
+{
+    auto distortion = [] (float position)
+    {
+        Chain clean ({ { &P::paramSatPosBtn, position } });
+        Chain driven ({ { &P::paramSatPosBtn, position }, { &P::paramSaturationSlider, 1.5f } });
+        juce::AudioBuffer<double> sine (2, 8192);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 8192; ++i)
+                sine.setSample (c, i, 0.7 * std::sin (0.05 * i));
+        // What is left of the driven output once the best-fitting copy of the clean output is
+        // taken away: the harmonics, not the level.
+        const auto a = clean.run (sine), b = driven.run (sine);
+        double ab = 0.0, aa = 0.0, bb = 0.0;
+        for (int i = 4096; i < 8192; ++i)
+        {
+            ab += a.getSample (0, i) * b.getSample (0, i);
+            aa += a.getSample (0, i) * a.getSample (0, i);
+            bb += b.getSample (0, i) * b.getSample (0, i);
+        }
+        return 1.0 - ab * ab / (aa * bb);
+    };
+    EXPECT_GT (distortion (1.0f), 4.0 * distortion (0.0f));
+}
+
+TEST (Chain, MonoAndStereoRunTheChain)
+{
+    for (int channels : { 1, 2 })
+    {
+        Chain chain ({ { &P::paramSweetButton, 1.0f }, { &P::paramO2Button, 1.0f }, { &P::paramO2Slider, 80.0f },
+                       { &P::pClipperButton, 1.0f } }, 44100.0, 128, channels);
+        const auto output = chain.run (noise<double> (channels, 4096, 7));
+        EXPECT_GT (output.getRMSLevel (channels - 1, 1024, 3072), 0.05);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < 4096; ++i)
+                ASSERT_TRUE (std::isfinite (output.getSample (c, i)));
+    }
+}
+
+TEST (Chain, NonFiniteInputDoesNotPoisonTheProcessor)
+{
+    Chain chain ({ { &P::paramSweetButton, 1.0f }, { &P::paramOomphButton, 1.0f }, { &P::paramPoomphButton, 1.0f },
+                   { &P::paramO2Button, 1.0f }, { &P::pClipperButton, 1.0f }, { &P::pOsTypeSlider, 2.0f } });
+    auto bad = noise<double> (2, 256, 1);
+    bad.setSample (0, 3, std::numeric_limits<double>::quiet_NaN());
+    bad.setSample (1, 100, std::numeric_limits<double>::infinity());
+    bad.setSample (0, 200, -std::numeric_limits<double>::infinity());
+    chain.run (bad);
+
+    const int latency = chain.processor.getLatencySamples();
+    const auto output = chain.run (noise<double> (2, 256 + latency + 512, 2));
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < output.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (output.getSample (c, i))) << c << " " << i;
+    EXPECT_GT (output.getRMSLevel (0, 256 + latency, 512), 0.05) << "and not silent";
+}
+
+TEST (Chain, BlocksLongerThanPreparedAreProcessedInPieces)
+{
+    Chain chain ({ { &P::pOsTypeSlider, 2.0f }, { &P::pClipperButton, 1.0f } }, 48000.0, 64);
+    auto big = noise<double> (2, 1000, 9);
+    juce::MidiBuffer midi;
+    chain.processor.processBlock (big, midi);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE (std::isfinite (big.getSample (0, i)));
+}
