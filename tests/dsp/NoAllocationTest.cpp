@@ -174,3 +174,61 @@ TEST (NoAllocation, MeteringAndLoudnessInTheProcessorsBlock)
     }
     EXPECT_EQ (counter.count(), 0u);
 }
+
+TEST (NoAllocation, ProcessorBlockInEverySwitchCombination)
+{
+    if (! AllocationCounter::available())
+        GTEST_SKIP() << "allocation counting is not available in this build";
+
+    using P = PluginProcessor;
+    const juce::String* switches[] = { &P::pOsButton, &P::paramSweetButton, &P::paramO2Button, &P::paramOomphButton,
+                                       &P::paramPoomphButton, &P::paramSatPosBtn, &P::paramRoutSwitchButton,
+                                       &P::pClipperButton, &P::paramDeltaButton, &P::pPhaseBtn };
+    constexpr int numSwitches = (int) std::size (switches);
+
+    for (int channels : { 1, 2 })
+    {
+        PluginProcessor processor;
+        if (channels == 1)
+        {
+            juce::AudioProcessor::BusesLayout mono;
+            mono.inputBuses.add (juce::AudioChannelSet::mono());
+            mono.outputBuses.add (juce::AudioChannelSet::mono());
+            ASSERT_TRUE (processor.setBusesLayout (mono));
+        }
+        for (auto* id : { &P::paramSaturationSlider, &P::paramO2Slider, &P::pSweetSlider, &P::pOomphSmoothingSldr, &P::pPoomphSmoothingSldr })
+        {
+            auto* p = processor.getValueTreeState().getParameter (*id);
+            p->setValueNotifyingHost (0.6f);
+        }
+        processor.prepareToPlay (48000.0, 256);
+
+        juce::AudioBuffer<double> block (channels, 256);
+        juce::MidiBuffer midi;
+        juce::Random random (13);
+        auto fill = [&] (int n)
+        {
+            block.setSize (channels, n, false, false, true);
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < n; ++i)
+                    block.setSample (c, i, random.nextDouble() - 0.5);
+        };
+        fill (256);
+        processor.processBlock (block, midi);
+
+        std::size_t allocations = 0;
+        for (int combination = 0; combination < (3 << numSwitches); ++combination)
+        {
+            for (int s = 0; s < numSwitches; ++s)
+                processor.getValueTreeState().getParameter (*switches[s])->setValueNotifyingHost (((combination >> s) & 1) != 0 ? 1.0f : 0.0f);
+            auto* type = processor.getValueTreeState().getParameter (P::pOsTypeSlider);
+            type->setValueNotifyingHost (type->convertTo0to1 ((float) (combination >> numSwitches)));
+
+            fill (1 + random.nextInt (256));
+            AllocationCounter counter;
+            processor.processBlock (block, midi);
+            allocations += counter.count();
+        }
+        EXPECT_EQ (allocations, 0u) << channels << " channel(s)";
+    }
+}
