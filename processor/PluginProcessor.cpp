@@ -131,6 +131,11 @@ void PluginProcessor::timerCallback (int timerID)
         case 7: levelMeters.expireHold (1); break;
         case 8:
             levelMeters.tick();
+            if (undoHistoryNeedsClearing.load())
+            {
+                const juce::ScopedLock lock (stateLock);
+                clearUndoHistoryIfDue();
+            }
             if (latencyNeedsReport.exchange (false))
                 reportLatency();
             if (underAAX)

@@ -174,6 +174,8 @@ private:
                     ParameterText::ValueToText valueToText = ParameterText::plain(),
                     ParameterText::TextToValue textToValue = ParameterText::number());
     void keepValuesMissingFrom (juce::ValueTree& tree) const;
+    void clearUndoHistory();
+    void clearUndoHistoryIfDue();
     void restoreStartUpPreset();
 
     using Mirrors = ParameterMirrors;
@@ -184,6 +186,11 @@ private:
 
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState valueTreeState;
+
+    // Hosts save and restore state from threads of their own while the message thread writes the
+    // EXTRA elements: every reader and writer of the state tree holds this lock.
+    juce::CriticalSection stateLock;
+    std::atomic<bool> undoHistoryNeedsClearing { false };
 
     void measureInput (const juce::AudioBuffer<double>& buffer);
     void measureOutput (const juce::AudioBuffer<double>& buffer);

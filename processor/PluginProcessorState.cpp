@@ -5,6 +5,7 @@
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    const juce::ScopedLock lock (stateLock);
     // copyState writes every parameter's value into the tree under the state lock first.
     const auto state = valueTreeState.copyState();
     if (const auto xml = state.createXml())
@@ -24,9 +25,32 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);
+    const juce::ScopedLock lock (stateLock);
     keepValuesMissingFrom (tree);
     valueTreeState.replaceState (tree);
-    undoManager.clearUndoHistory();
+    clearUndoHistory();
+}
+
+void PluginProcessor::clearUndoHistory()
+{
+    // The undo manager belongs to the message thread, where the parameter tree's own timer also
+    // writes through it; a host that restores state from another thread leaves the clearing to
+    // the next message-thread visit of the tree.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        undoHistoryNeedsClearing.store (false);
+        undoManager.clearUndoHistory();
+    }
+    else
+    {
+        undoHistoryNeedsClearing.store (true);
+    }
+}
+
+void PluginProcessor::clearUndoHistoryIfDue()
+{
+    if (undoHistoryNeedsClearing.exchange (false))
+        undoManager.clearUndoHistory();
 }
 
 void PluginProcessor::keepValuesMissingFrom (juce::ValueTree& tree) const
@@ -54,6 +78,7 @@ void PluginProcessor::keepValuesMissingFrom (juce::ValueTree& tree) const
 
 juce::var PluginProcessor::getEXTRAState (juce::String id, juce::String treeType)
 {
+    const juce::ScopedLock lock (stateLock);
     const auto& state = valueTreeState.state;
 
     if (treeType.isEmpty() || ! state.getChildWithName (juce::Identifier (treeType)).isValid())
@@ -72,6 +97,8 @@ void PluginProcessor::setEXTRAState (juce::var value, juce::String id, juce::Str
     if (treeType.isEmpty())
         return;
 
+    const juce::ScopedLock lock (stateLock);
+    clearUndoHistoryIfDue();
     auto& state = valueTreeState.state;
     bool matched = false;
 
