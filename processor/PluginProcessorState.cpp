@@ -3,6 +3,8 @@
 
 #include "PluginProcessor.h"
 
+#include <cmath>
+
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const juce::ScopedLock lock (stateLock);
@@ -55,7 +57,7 @@ void PluginProcessor::clearUndoHistoryIfDue()
 
 void PluginProcessor::keepValuesMissingFrom (juce::ValueTree& tree) const
 {
-    // A parameter the stored tree does not give a value keeps its current one, and that value is
+    // A parameter the stored tree does not give a usable value keeps its current one, and that value is
     // written into the tree, so older or partial blobs never reset controls they do not mention.
     static const juce::Identifier paramType ("PARAM"), idKey ("id"), valueKey ("value");
 
@@ -71,7 +73,9 @@ void PluginProcessor::keepValuesMissingFrom (juce::ValueTree& tree) const
             tree.appendChild (child, nullptr);
         }
 
-        if (! child.hasProperty (valueKey))
+        // A value that is not a finite number (a damaged or hand-edited blob) would reach the
+        // audio as NaN: it counts as missing.
+        if (! child.hasProperty (valueKey) || ! std::isfinite ((double) child.getProperty (valueKey)))
             child.setProperty (valueKey, current, nullptr);
     }
 }

@@ -1,14 +1,14 @@
 // The built VST3 and LV2 plug-ins loaded through the framework's hosting code, as a DAW loads
 // them: identity, parameters, layouts, state and audio, through the real wrappers.
 
-#include "PluginHost.h"
+#include "HostSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace
 {
+using namespace host_support;
+
 struct ExpectedParameter
 {
     const char* id;
@@ -48,46 +48,6 @@ const ExpectedParameter expectedParameters[] = {
     { "vx_korv_clip_knee_sldr", "Clip Knee", "0 dB" },
 };
 
-juce::String locationOf (hosting::Format format)
-{
-    const bool vst3 = format == hosting::Format::vst3;
-    if (const char* value = std::getenv (vst3 ? "BRENMOOR_VST3" : "BRENMOOR_LV2"))
-        return value;
-    return vst3 ? BRENMOOR_BUILT_VST3 : BRENMOOR_BUILT_LV2;
-}
-
-hosting::PluginHost& host()
-{
-    static hosting::PluginHost instance;
-    return instance;
-}
-
-template <typename Sample>
-juce::AudioBuffer<Sample> noise (int channels, int samples)
-{
-    juce::Random random (7);
-    juce::AudioBuffer<Sample> buffer (channels, samples);
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < samples; ++i)
-            buffer.setSample (c, i, (Sample) (random.nextDouble() - 0.5));
-    return buffer;
-}
-
-void runOneBlock (juce::AudioPluginInstance& plugin)
-{
-    juce::AudioBuffer<float> buffer (2, 512);
-    buffer.clear();
-    juce::MidiBuffer midi;
-    plugin.processBlock (buffer, midi);
-}
-
-juce::AudioProcessorParameter* byName (juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    for (auto* p : plugin.getParameters())
-        if (p->getName (100) == name)
-            return p;
-    return nullptr;
-}
 class HostedPlugin : public ::testing::TestWithParam<hosting::Format>
 {
 protected:
@@ -262,24 +222,3 @@ INSTANTIATE_TEST_SUITE_P (Wrappers,
                           HostedPlugin,
                           ::testing::Values (hosting::Format::vst3, hosting::Format::lv2),
                           [] (const auto& testInfo) { return hosting::formatName (testInfo.param).toStdString(); });
-
-int main (int argc, char** argv)
-{
-    ::testing::InitGoogleTest (&argc, argv);
-
-    // A throw-away home: the LV2 world must not find an installed copy in ~/.lv2, and the
-    // plug-in's own files must not land in a real user's folders.
-    auto home = juce::File::createTempFile ("brenmoor-host-home");
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    unsetenv ("LV2_PATH");
-
-    int result = 0;
-    {
-        juce::ScopedJuceInitialiser_GUI framework;
-        result = RUN_ALL_TESTS();
-        juce::DeletedAtShutdown::deleteAll();
-    }
-    home.deleteRecursively();
-    return result;
-}

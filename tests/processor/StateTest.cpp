@@ -75,6 +75,29 @@ TEST (State, UnknownElementsSurviveTheNextSave)
     EXPECT_TRUE (saved.contains ("<PARAM id=\"vx_korv_os_btn\" value=\"1.0\"/>"));
 }
 
+TEST (State, ValuesThatAreNotFiniteNumbersKeepTheCurrentValue)
+{
+    PluginProcessor processor;
+    setPlain (processor, PluginProcessor::paramMixSlider, 0.5f);
+    setPlain (processor, PluginProcessor::paramGainInSlider, 6.0f);
+    loadState (processor, containerAround ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Korv>"
+                                           "<PARAM id=\"vx_korv_mix_sldr\" value=\"nan\"/>"
+                                           "<PARAM id=\"vx_korv_gainin_sldr\" value=\"-inf\"/>"
+                                           "<PARAM id=\"vx_korv_oomph_sldr\" value=\"30.0\"/>"
+                                           "</Korv>"));
+    EXPECT_FLOAT_EQ (processor.mirror (ParamIndex::mix), 0.5f);
+    EXPECT_FLOAT_EQ (processor.mirror (ParamIndex::gainIn), 6.0f);
+    EXPECT_FLOAT_EQ (processor.mirror (ParamIndex::oomph), 30.0f);
+
+    processor.prepareToPlay (48000.0, 64);
+    auto block = noise<double> (2, 64);
+    juce::MidiBuffer midi;
+    processor.processBlock (block, midi);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 64; ++i)
+            ASSERT_TRUE (std::isfinite (block.getSample (c, i)));
+}
+
 TEST (State, MalformedBlobsAreIgnored)
 {
     const auto good = changedState();

@@ -1,0 +1,260 @@
+// What a plug-in costs in a host: loads VST3 or LV2 plug-ins through the framework's hosting code
+// (the host test's loader), feeds each the same generated stereo programme at 48 kHz in 512-sample
+// blocks, and prints CPU seconds per second of audio and the real-time factor. Then one second of
+// silence after the programme, which must cost no more than the programme (no denormal stalls).
+//
+//   brenmoor-host-bench                       Brenmoor in four settings and the peers a user
+//                                             would chain for the same job, in one run
+//   brenmoor-host-bench --seconds 20          a shorter programme
+//   brenmoor-host-bench --plugin lv2 URI [--set NAME=NORMALISED]...   any one plug-in
+
+#include "PluginHost.h"
+#include "programme/DemoProgramme.h"
+
+#include <ctime>
+#include <iostream>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+struct Setting
+{
+    juce::String parameterName;
+    float normalised;
+};
+
+struct Subject
+{
+    juce::String label;
+    hosting::Format format;
+    juce::String location;
+    std::vector<Setting> settings;
+    bool isPeer = false;
+};
+
+struct Cost
+{
+    double cpuPerSecond = 0.0;     // CPU seconds per second of audio
+    double silencePerSecond = 0.0; // the same for the second of silence that follows
+    juce::String error;
+};
+
+double processCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+}
+
+// Runs `source` through in blocks and returns the CPU seconds the processing took.
+double runThrough (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& source)
+{
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    double spent = 0.0;
+    for (int start = 0; start < source.getNumSamples(); start += blockSize)
+    {
+        const int n = juce::jmin (blockSize, source.getNumSamples() - start);
+        block.setSize (2, n, false, false, true);
+        for (int c = 0; c < 2; ++c)
+            block.copyFrom (c, 0, source, c, start, n);
+        midi.clear();
+        const double before = processCpuSeconds();
+        plugin.processBlock (block, midi);
+        spent += processCpuSeconds() - before;
+    }
+    return spent;
+}
+
+Cost measure (hosting::PluginHost& host, const Subject& subject, const juce::AudioBuffer<float>& programmeAudio)
+{
+    Cost cost;
+    auto loaded = host.load (subject.format, subject.location, sampleRate, blockSize);
+    if (loaded.instance == nullptr)
+    {
+        cost.error = loaded.error;
+        return cost;
+    }
+    auto& plugin = *loaded.instance;
+
+    plugin.setProcessingPrecision (juce::AudioProcessor::singlePrecision);
+    plugin.prepareToPlay (sampleRate, blockSize);
+    for (const auto& s : subject.settings)
+    {
+        bool found = false;
+        for (auto* p : plugin.getParameters())
+            if (p->getName (100).equalsIgnoreCase (s.parameterName))
+            {
+                p->setValueNotifyingHost (s.normalised);
+                found = true;
+            }
+        if (! found)
+        {
+            cost.error = "no parameter \"" + s.parameterName + "\"";
+            return cost;
+        }
+    }
+
+    // A few blocks first so that every change is applied and every ramp has started.
+    juce::AudioBuffer<float> warmUp (2, blockSize * 8);
+    warmUp.clear();
+    runThrough (plugin, warmUp);
+
+    const double seconds = programmeAudio.getNumSamples() / sampleRate;
+    cost.cpuPerSecond = runThrough (plugin, programmeAudio) / seconds;
+
+    juce::AudioBuffer<float> silence (2, (int) sampleRate);
+    silence.clear();
+    cost.silencePerSecond = runThrough (plugin, silence);
+
+    plugin.releaseResources();
+    return cost;
+}
+
+std::vector<Subject> standardSubjects()
+{
+    const juce::String brenmoor = BRENMOOR_BUILT_VST3;
+    const std::vector<Setting> everyStage {
+        { "Sat", 0.8f / 1.5f }, { "Sweet SW", 1.0f }, { "Sweet", 0.5f }, { "O2 SW", 1.0f }, { "O2", 0.5f },
+        { "Oomph SW", 1.0f }, { "Oomph", 20.0f / 35.0f }, { "Oomph Attn", 0.5f }, { "Poomph SW", 1.0f },
+        { "Poomph Attn", 0.5f }, { "Clip SW", 1.0f }, { "Clip", 15.0f / 18.0f }, { "Clip Knee", 4.0f / 8.5f },
+        { "Mix", 0.2f },
+    };
+    auto withType = [&] (float type)
+    {
+        auto s = everyStage;
+        s.push_back ({ "OS Type", type });
+        return s;
+    };
+
+    return {
+        { "Brenmoor, defaults", hosting::Format::vst3, brenmoor, {} },
+        { "Brenmoor, every stage, VINT.", hosting::Format::vst3, brenmoor, withType (0.0f) },
+        { "Brenmoor, every stage, INT.", hosting::Format::vst3, brenmoor, withType (0.5f) },
+        { "Brenmoor, every stage, HD", hosting::Format::vst3, brenmoor, withType (1.0f) },
+        { "Calf Saturator", hosting::Format::lv2, "http://calf.sourceforge.net/plugins/Saturator", {}, true },
+        { "Calf Bass Enhancer", hosting::Format::lv2, "http://calf.sourceforge.net/plugins/BassEnhancer", {}, true },
+        { "Calf Exciter", hosting::Format::lv2, "http://calf.sourceforge.net/plugins/Exciter", {}, true },
+        // Oversampling "Full x8(2L)": step 19 of 0 to 20.
+        { "LSP Limiter Stereo, 8x", hosting::Format::lv2, "http://lsp-plug.in/plugins/lv2/limiter_stereo",
+          { { "Oversampling", 19.0f / 20.0f } }, true },
+    };
+}
+
+int usage (const juce::String& problem)
+{
+    std::cerr << "brenmoor-host-bench: " << problem << "\n"
+              << "usage: brenmoor-host-bench [--seconds S] [--plugin vst3|lv2 LOCATION [--set NAME=NORMALISED]...]\n";
+    return 2;
+}
+
+int run (const juce::StringArray& args)
+{
+    double seconds = 60.0;
+    std::vector<Subject> subjects;
+
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& a = args[i];
+        if (a == "--seconds" && i + 1 < args.size())
+        {
+            seconds = args[++i].getDoubleValue();
+            if (! (seconds >= 1.0 && seconds <= 3600.0))
+                return usage ("--seconds takes 1 to 3600");
+        }
+        else if (a == "--plugin" && i + 2 < args.size())
+        {
+            const auto format = args[++i].toLowerCase();
+            if (format != "vst3" && format != "lv2")
+                return usage ("the format is vst3 or lv2");
+            const auto location = args[++i];
+            subjects.push_back ({ location, format == "vst3" ? hosting::Format::vst3 : hosting::Format::lv2, location, {} });
+        }
+        else if (a == "--set" && i + 1 < args.size() && ! subjects.empty())
+        {
+            const auto setting = args[++i];
+            if (! setting.containsChar ('='))
+                return usage ("--set takes NAME=NORMALISED");
+            subjects.back().settings.push_back ({ setting.upToFirstOccurrenceOf ("=", false, false).trim(),
+                                                  juce::jlimit (0.0f, 1.0f, setting.fromFirstOccurrenceOf ("=", false, false).getFloatValue()) });
+        }
+        else
+        {
+            return usage ("unknown argument " + a);
+        }
+    }
+    if (subjects.empty())
+        subjects = standardSubjects();
+
+    const auto programmeAudio = programme::makeDemoMix (sampleRate, seconds);
+    std::cout << "Generated stereo programme, " << seconds << " s at 48 kHz, 512-sample blocks, single precision.\n\n";
+    std::cout << juce::String ("plug-in").paddedRight (' ', 34) << juce::String ("CPU s/s").paddedLeft (' ', 10)
+              << juce::String ("% core").paddedLeft (' ', 9) << juce::String ("RT factor").paddedLeft (' ', 11)
+              << juce::String ("silence/loud").paddedLeft (' ', 14) << "\n";
+
+    hosting::PluginHost host;
+    double peersTogether = 0.0;
+    int peersMeasured = 0;
+    std::vector<std::pair<juce::String, double>> brenmoorAllOn;
+    bool failed = false;
+
+    for (const auto& subject : subjects)
+    {
+        const auto cost = measure (host, subject, programmeAudio);
+        std::cout << subject.label.paddedRight (' ', 34);
+        if (cost.error.isNotEmpty())
+        {
+            std::cout << "  not measured: " << cost.error << "\n";
+            failed = failed || ! subject.isPeer;
+            continue;
+        }
+        std::cout << juce::String (cost.cpuPerSecond, 5).paddedLeft (' ', 10)
+                  << juce::String (100.0 * cost.cpuPerSecond, 2).paddedLeft (' ', 9)
+                  << juce::String (1.0 / juce::jmax (1.0e-12, cost.cpuPerSecond), 1).paddedLeft (' ', 11)
+                  << juce::String (cost.silencePerSecond / juce::jmax (1.0e-12, cost.cpuPerSecond), 2).paddedLeft (' ', 14) << "\n";
+        if (subject.isPeer)
+        {
+            peersTogether += cost.cpuPerSecond;
+            ++peersMeasured;
+        }
+        else if (subject.label.contains ("every stage"))
+        {
+            brenmoorAllOn.emplace_back (subject.label, cost.cpuPerSecond);
+        }
+    }
+
+    if (peersMeasured > 0)
+    {
+        std::cout << "\n" << juce::String ("the " + juce::String (peersMeasured) + " peers together").paddedRight (' ', 34)
+                  << juce::String (peersTogether, 5).paddedLeft (' ', 10)
+                  << juce::String (100.0 * peersTogether, 2).paddedLeft (' ', 9) << "\n";
+        for (const auto& [label, cpu] : brenmoorAllOn)
+            std::cout << (label + " / peers").paddedRight (' ', 34) << juce::String (cpu / peersTogether, 3).paddedLeft (' ', 10) << "\n";
+    }
+    return failed ? 1 : 0;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    // The plug-ins' own start-up writes into the home folder: give them a throw-away one, but keep
+    // the system's LV2 plug-ins in view.
+    auto home = juce::File::createTempFile ("brenmoor-host-bench-home");
+    home.createDirectory();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI framework;
+        result = run (args);
+        juce::DeletedAtShutdown::deleteAll();
+    }
+    home.deleteRecursively();
+    return result;
+}

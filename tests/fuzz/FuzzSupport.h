@@ -1,0 +1,16 @@
+#pragma once
+
+// What the fuzz targets share: a throw-away home folder (so no fuzzed file ever reaches a real
+// user's presets) and the framework's message thread, set up once per process.
+
+#include <juce_events/juce_events.h>
+
+namespace fuzzing
+{
+// Call once from LLVMFuzzerInitialize. Returns the temporary home folder.
+juce::File setUpProcess();
+
+// Stops the fuzzer with a message when a property of the code under test does not hold; libFuzzer
+// keeps the input that caused it.
+[[noreturn]] void fail (const char* what);
+} // namespace fuzzing

@@ -1,0 +1,54 @@
+// Fuzzes the text a user types for a parameter: the render tool's "NAME=VALUE" arguments and each
+// parameter's own text parsing. Whatever the text, a value that is accepted is a finite number
+// inside the parameter's range.
+
+#include "FuzzSupport.h"
+#include "processor/ParameterCatalogue.h"
+#include "processor/ParameterIndex.h"
+#include "render/ParameterAssignment.h"
+
+#include <cmath>
+
+namespace
+{
+bool inRange (const ParameterRow& row, float value)
+{
+    return std::isfinite (value) && value >= row.start && value <= row.end;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    fuzzing::setUpProcess();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    const auto& rows = parameterCatalogue();
+
+    ParameterAssignment assignment;
+    if (parameter_input::parseAssignment (text, assignment).wasOk())
+    {
+        if (! juce::isPositiveAndBelow (assignment.index, ParamIndex::numCommon))
+            fuzzing::fail ("an assignment named a parameter that does not exist");
+        if (! inRange (rows[(size_t) assignment.index], assignment.value))
+            fuzzing::fail ("an assignment gave a value outside the parameter's range");
+    }
+
+    for (int index = 0; index < ParamIndex::numCommon; ++index)
+    {
+        const auto& row = rows[(size_t) index];
+        float value = 0.0f;
+        if (parameter_input::readValue (index, text, value).wasOk() && ! inRange (row, value))
+            fuzzing::fail ("a typed value was accepted outside the parameter's range");
+
+        // The host's text field: the parsed value is clamped by the parameter; it must be a number.
+        const float parsed = row.fromText (text);
+        if (std::isnan (parsed))
+            fuzzing::fail ("a parameter's text parsing gave NaN");
+        row.toText (juce::jlimit (row.start, row.end, parsed), 100);
+    }
+    return 0;
+}

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The checking builds, each in a tree of its own beside the release build:
+#   build-tsan: ThreadSanitizer (gcc) on the stress test: audio, automation and state on three
+#               threads; any data race fails it.
+#   build-asan: AddressSanitizer + UndefinedBehaviorSanitizer (clang) on the unit tests, the host
+#               tests and the randomized sessions through the real wrappers, and the libFuzzer
+#               targets, each fuzzed for a bounded time after its corpus replays.
+# Fuzzing time per target: BRENMOOR_FUZZ_SECONDS (60); stress time: BRENMOOR_STRESS_SECONDS (10).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+tsan="${BRENMOOR_TSAN_DIR:-$root/build-tsan}"
+asan="${BRENMOOR_ASAN_DIR:-$root/build-asan}"
+fuzz_seconds="${BRENMOOR_FUZZ_SECONDS:-60}"
+
+configure() {
+    local dir="$1"; shift
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRENMOOR_BUILD_BENCH=OFF "$@"
+    fi
+}
+
+echo "== ThreadSanitizer: stress test"
+configure "$tsan" -DBRENMOOR_SANITIZE=thread -DBRENMOOR_BUILD_PLUGIN=OFF
+cmake --build "$tsan" --target brenmoor_stress_test
+TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1" \
+    BRENMOOR_STRESS_SECONDS="${BRENMOOR_STRESS_SECONDS:-10}" "$tsan/tests/brenmoor_stress_test"
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer: unit, host and fuzz corpus tests"
+configure "$asan" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DBRENMOOR_SANITIZE=address,undefined -DBRENMOOR_FUZZ=ON
+cmake --build "$asan"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The stress test's job is done by the thread checker; here it would only repeat the unit tests.
+ctest --test-dir "$asan" --output-on-failure -j "$(nproc)" -E '^Stress\.'
+
+echo "== Fuzzing, ${fuzz_seconds} s a target"
+crashes="$asan/fuzz-crashes"
+mkdir -p "$crashes"
+for target in state preset parameter-text; do
+    binary="$asan/tests/fuzz/brenmoor_fuzz_${target//-/_}"
+    work="$asan/fuzz-corpus/$target"
+    mkdir -p "$work"
+    # New inputs go to a working corpus in the build tree; the repo's corpus is only read.
+    if ! "$binary" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 \
+            -artifact_prefix="$crashes/$target-" -print_final_stats=1 \
+            "$work" "$root/tests/fuzz/corpus/$target" > "$asan/fuzz-$target.log" 2>&1; then
+        tail -n 60 "$asan/fuzz-$target.log"
+        echo "fuzzing $target failed: the input is in $crashes; add it to tests/fuzz/corpus/$target once fixed" >&2
+        exit 1
+    fi
+    grep -E '^stat::number_of_executed_units|^Done' "$asan/fuzz-$target.log" | sed "s/^/$target: /" || true
+done
