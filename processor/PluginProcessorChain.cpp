@@ -33,6 +33,10 @@ void multiply (juce::AudioBuffer<double>& buffer, double gain)
 
 void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 {
+    // Recursive filters decaying into silence would otherwise spend whole blocks on subnormal
+    // numbers; flushing them changes nothing audible.
+    const juce::ScopedNoDenormals noDenormals;
+
     levelMeters.applyPending();
     applyPendingUpdates();
 

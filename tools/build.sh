@@ -3,6 +3,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BRENMOOR_BUILD_DIR:-$root/build}"
+# ccache: paths relative to the checkout, so a fresh clone reuses what another clone compiled.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release

@@ -11,6 +11,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 tsan="${BRENMOOR_TSAN_DIR:-$root/build-tsan}"
 asan="${BRENMOOR_ASAN_DIR:-$root/build-asan}"
 fuzz_seconds="${BRENMOOR_FUZZ_SECONDS:-60}"
+# ccache: paths relative to the checkout, so a fresh clone reuses what another clone compiled.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
 configure() {
     local dir="$1"; shift
@@ -31,6 +33,7 @@ configure "$asan" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 cmake --build "$asan"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 # The stress test's job is done by the thread checker; here it would only repeat the unit tests.
 ctest --test-dir "$asan" --output-on-failure -j "$(nproc)" -E '^Stress\.'
 

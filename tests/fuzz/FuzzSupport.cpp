@@ -7,30 +7,34 @@ namespace fuzzing
 {
 namespace
 {
-juce::File& home()
-{
-    static juce::File folder;
-    return folder;
-}
+juce::File home;
+std::function<void()> releaseTarget;
 
-void removeHome() { home().deleteRecursively(); }
+void tearDown()
+{
+    if (releaseTarget)
+        releaseTarget();
+    juce::shutdownJuce_GUI();
+    home.deleteRecursively();
+}
 } // namespace
 
 juce::File setUpProcess()
 {
-    if (home() == juce::File())
-    {
-        home() = juce::File::createTempFile ("brenmoor-fuzz-home");
-        home().createDirectory();
-        setenv ("HOME", home().getFullPathName().toRawUTF8(), 1);
-        unsetenv ("XDG_CONFIG_HOME");
-        unsetenv ("XDG_DOCUMENTS_DIR");
-        std::atexit (removeHome);
-    }
+    home = juce::File::createTempFile ("brenmoor-fuzz-home");
+    home.createDirectory();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    unsetenv ("XDG_CONFIG_HOME");
+    unsetenv ("XDG_DOCUMENTS_DIR");
+    juce::initialiseJuce_GUI();
+    return home;
+}
 
-    // The framework lives until the process ends: libFuzzer leaves through exit().
-    static juce::ScopedJuceInitialiser_GUI framework;
-    return home();
+void tearDownAtExit (std::function<void()> release)
+{
+    // Registered after every static the set-up created, so it runs before their destructors.
+    releaseTarget = std::move (release);
+    std::atexit (tearDown);
 }
 
 void fail (const char* what)

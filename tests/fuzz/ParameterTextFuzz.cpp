@@ -20,6 +20,7 @@ bool inRange (const ParameterRow& row, float value)
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     fuzzing::setUpProcess();
+    fuzzing::tearDownAtExit();
     return 0;
 }
 

@@ -27,6 +27,7 @@ juce::File folder;
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     folder = fuzzing::setUpProcess().getChildFile ("Presets");
+    fuzzing::tearDownAtExit();
     return 0;
 }
 
@@ -43,7 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         folder.getChildFile (name + Globals::PresetExtention).replaceWithData (preset.getData(), preset.getSize());
     }
     const auto fuzzed = folder.getChildFile ("Fuzzed" + Globals::PresetExtention);
-    fuzzed.replaceWithData (data, size);
+    // An empty input is an empty file (writing no bytes would delete it).
+    fuzzed.create();
+    if (size > 0)
+        fuzzed.replaceWithData (data, size);
 
     PresetManager library;
     library.presetFolder = folder;
@@ -60,7 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     juce::MemoryBlock after;
     if (! fuzzed.loadFileAsData (after))
         fuzzing::fail ("the fuzzed file disappeared");
-    if (decoded == nullptr && after != bytes)
+    // (Two empty blocks are compared by size alone: the framework's comparison reads no bytes,
+    // but hands memcmp a null pointer.)
+    const bool unchanged = after.getSize() == bytes.getSize() && (size == 0 || after == bytes);
+    if (decoded == nullptr && ! unchanged)
         fuzzing::fail ("a file that is not a readable preset was changed by a scan");
 
     for (const auto& f : files)

@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     fuzzing::setUpProcess();
     session = new Session();
+    fuzzing::tearDownAtExit ([] { delete session; });
     return 0;
 }
 
