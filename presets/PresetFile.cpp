@@ -22,11 +22,52 @@ bool readBytes (const juce::File& file, juce::MemoryBlock& bytes)
     return file.loadFileAsData (bytes) && bytes.getSize() > 0;
 }
 
+namespace
+{
+// XML allows an attribute once per element; the framework's parser keeps repeats, and a tree
+// built from them would not save back as it was read.
+bool repeatsAnAttribute (const juce::XmlElement& element)
+{
+    juce::StringArray names;
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+    {
+        const auto name = element.getAttributeName (i);
+        if (names.contains (name))
+            return true;
+        names.add (name);
+    }
+    for (const auto* child : element.getChildIterator())
+        if (repeatsAnAttribute (*child))
+            return true;
+    return false;
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> decode (const void* data, size_t size)
+{
+    if (data == nullptr || size <= 8 || size > (size_t) maximumSizeBytes)
+        return nullptr;
+
+    // The framework's text reader trusts its bytes to be UTF-8: a character cut off or malformed
+    // makes it read past the end of the text. Such text is not XML anyway, so it is refused here,
+    // and the reading works on a copy with zeros after it.
+    const auto storedLength = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const auto textLength = (int) juce::jmin ((juce::uint32) (size - 8), storedLength);
+    constexpr size_t padding = 4;
+    juce::MemoryBlock padded (size + padding, true);
+    padded.copyFrom (data, 0, size);
+    const auto* text = static_cast<const char*> (padded.getData()) + 8;
+    if (textLength <= 0 || ! juce::CharPointer_UTF8::isValidString (text, textLength))
+        return nullptr;
+    auto xml = juce::AudioProcessor::getXmlFromBinary (padded.getData(), (int) size);
+    if (xml != nullptr && repeatsAnAttribute (*xml))
+        return nullptr;
+    return xml;
+}
+
 std::unique_ptr<juce::XmlElement> decode (const juce::MemoryBlock& bytes)
 {
-    if (bytes.getSize() <= 8 || bytes.getSize() > (size_t) maximumSizeBytes)
-        return nullptr;
-    return juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
+    return decode (bytes.getData(), bytes.getSize());
 }
 
 juce::MemoryBlock encode (const juce::XmlElement& xml)

@@ -15,8 +15,10 @@ constexpr juce::int64 maximumSizeBytes = 16 * 1024 * 1024;
 bool readBytes (const juce::File& file, juce::MemoryBlock& bytes);
 
 // The XML tree of a preset file, or null when the file is not a readable preset: 8 bytes or less,
-// another magic number, a length field of 0, or text that is not XML.
+// another magic number, a length field of 0, or text that is not well-formed XML (not UTF-8, an
+// attribute repeated in an element).
 std::unique_ptr<juce::XmlElement> decode (const juce::MemoryBlock& bytes);
+std::unique_ptr<juce::XmlElement> decode (const void* data, size_t size);
 
 // The container around an XML tree.
 juce::MemoryBlock encode (const juce::XmlElement& xml);

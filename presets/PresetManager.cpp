@@ -11,8 +11,19 @@ bool isExtraWithId (const juce::XmlElement& element, const juce::String& id)
            && element.getStringAttribute ("id").equalsIgnoreCase (id);
 }
 
+// Text between elements: never in a preset this library wrote. The framework's single-line writer
+// fails on an element that mixes text and child elements.
+bool holdsText (const juce::XmlElement& element)
+{
+    for (const auto* child : element.getChildIterator())
+        if (child->isTextElement() || holdsText (*child))
+            return true;
+    return false;
+}
+
 // Reads file i, lets `edit` change the tree, and writes it back. Files that are not readable
-// presets are left exactly as they are. A rewrite that would not change a byte is skipped.
+// presets, and files with text between their elements, are left exactly as they are. A rewrite
+// that would not change a byte is skipped.
 template <typename Edit>
 void rewrite (const juce::File& file, Edit&& edit)
 {
@@ -21,7 +32,7 @@ void rewrite (const juce::File& file, Edit&& edit)
         return;
 
     auto xml = PresetFile::decode (before);
-    if (xml == nullptr)
+    if (xml == nullptr || holdsText (*xml))
         return;
 
     if (xml->getTagName().equalsIgnoreCase (Globals::PluginNameInPresetFile))

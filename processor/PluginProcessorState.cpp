@@ -2,6 +2,7 @@
 // values kept beside the parameters.
 
 #include "PluginProcessor.h"
+#include "presets/PresetFile.h"
 
 #include <cmath>
 
@@ -19,7 +20,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = PresetFile::decode (data, (size_t) sizeInBytes);
     if (xml == nullptr)
         return;
 
@@ -64,9 +65,13 @@ void PluginProcessor::keepValuesMissingFrom (juce::ValueTree& tree) const
     for (const auto& id : parameterIds)
     {
         const double current = valueTreeState.getRawParameterValue (id)->load();
+
+        // The parameter tree takes a parameter's value from the first child carrying its id,
+        // whatever that child's type; a second one added beside it would be dead and would grow
+        // by one at every restore.
         auto child = tree.getChildWithProperty (idKey, id);
 
-        if (! child.isValid() || ! child.hasType (paramType))
+        if (! child.isValid())
         {
             child = juce::ValueTree (paramType);
             child.setProperty (idKey, id, nullptr);

@@ -6,6 +6,7 @@
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -53,7 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     juce::MemoryBlock again;
     s.processor.getStateInformation (again);
     if (again != saved)
+    {
+        auto text = [] (const juce::MemoryBlock& b)
+        { return juce::String::fromUTF8 (static_cast<const char*> (b.getData()) + 8, (int) b.getSize() - 9); };
+        std::fprintf (stderr, "saved:\n%s\nread back and saved again:\n%s\n", text (saved).toRawUTF8(),
+                      text (again).toRawUTF8());
         fuzzing::fail ("a saved state did not read back as itself");
+    }
 
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < Session::blockSize; ++i)

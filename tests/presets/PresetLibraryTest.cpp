@@ -165,6 +165,11 @@ TEST_F (PresetLibrary, FilesThatAreNotPresetsSurviveEveryScanByteForByte)
         { "wrong magic", wrongMagic },
         { "zero length", zeroLength },
         { "not xml", containerAround ("{ \"json\": true }") },
+        { "not utf-8", [] { auto b = containerAround ("<Korv><EXTRA id=\"x\" value=\"#\"/></Korv>");
+                            static_cast<char*> (b.getData())[8 + 27] = (char) 0xf7; return b; }() },
+        { "attribute repeated", containerAround ("<Korv><PARAM id=\"a\" id=\"b\" value=\"1.0\"/></Korv>") },
+        { "text between elements", containerAround ("<Korv>note<PARAM id=\"vx_korv_mix_sldr\" value=\"0.5\"/>"
+                                                    "<EXTRA id=\"x\">more<EXTRA/></EXTRA></Korv>") },
     };
     for (const auto& c : cases)
         folder.getChildFile (juce::String (c.name) + Globals::PresetExtention).replaceWithData (c.bytes.getData(), c.bytes.getSize());
@@ -172,7 +177,7 @@ TEST_F (PresetLibrary, FilesThatAreNotPresetsSurviveEveryScanByteForByte)
     for (int scan = 0; scan < 3; ++scan)
     {
         const auto listed = names (fullScan());
-        EXPECT_EQ (listed.size(), 7) << "unreadable files stay listed";
+        EXPECT_EQ (listed.size(), 10) << "unreadable files stay listed";
     }
 
     for (const auto& c : cases)

@@ -98,6 +98,20 @@ TEST (State, ValuesThatAreNotFiniteNumbersKeepTheCurrentValue)
             ASSERT_TRUE (std::isfinite (block.getSample (c, i)));
 }
 
+TEST (State, AnElementOfAnotherTypeCarryingAParameterIdRestoresTheSameEveryTime)
+{
+    PluginProcessor processor;
+    loadState (processor, containerAround ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Korv>"
+                                           "<PAARAM id=\"vx_korv_mix_sldr\" value=\"0.25\"/>"
+                                           "</Korv>"));
+    EXPECT_FLOAT_EQ (processor.mirror (ParamIndex::mix), 0.25f);
+
+    const auto first = saveState (processor);
+    loadState (processor, first);
+    EXPECT_EQ (saveState (processor), first);
+    EXPECT_EQ (xmlOf (first).indexOf ("vx_korv_mix_sldr"), xmlOf (first).lastIndexOf ("vx_korv_mix_sldr"));
+}
+
 TEST (State, MalformedBlobsAreIgnored)
 {
     const auto good = changedState();
@@ -122,6 +136,8 @@ TEST (State, MalformedBlobsAreIgnored)
         { "zero length", withLength (0) },
         { "length beyond the data with the text cut short", [&] { auto b = truncated; static_cast<juce::uint32*> (b.getData())[1] = 100000; return b; }() },
         { "not XML", containerAround ("this is not xml at all") },
+        { "an attribute repeated", containerAround (goodText.replace ("<PARAM id=\"vx_korv_mix_sldr\"", "<PARAM id=\"vx_korv_clip_knee_sldr\" id=\"vx_korv_mix_sldr\"")) },
+        { "text that is not UTF-8", [&] { auto b = good; static_cast<char*> (b.getData())[b.getSize() - 5] = (char) 0xf7; return b; }() },
         { "another root name", containerAround (goodText.replace ("Korv>", "Other>").replace ("<Korv", "<Other")) },
     };
 
