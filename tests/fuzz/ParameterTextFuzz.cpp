@@ -26,7 +26,11 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    // The tool refuses arguments that are not UTF-8 before they reach the parser.
+    const auto* chars = reinterpret_cast<const char*> (data);
+    if (! juce::CharPointer_UTF8::isValidString (chars, (int) size))
+        return 0;
+    const auto text = juce::String::fromUTF8 (chars, (int) size);
     const auto& rows = parameterCatalogue();
 
     ParameterAssignment assignment;
