@@ -2,6 +2,7 @@
 // preset its state names), and the A/B snapshots begin as that state.
 
 #include "PluginProcessor.h"
+#include "StateNumber.h"
 #include "presets/PresetFile.h"
 
 void PluginProcessor::restoreStartUpPreset()
@@ -30,7 +31,9 @@ void PluginProcessor::restoreStartUpPreset()
     files = library.sortThePresetsAlphabetically (files);
     files = library.parseAndChangeTheIndexNumOFPresets (files);
 
-    const int index = (int) getEXTRAState (Globals::pPresetIndex, Globals::pEXTRATree);
+    // The stored position; without one (or with text that is not a number) the first, "Default".
+    const auto stored = StateNumber::finiteValue (getEXTRAState (Globals::pPresetIndex, Globals::pEXTRATree)).value_or (0.0);
+    const int index = stored >= 0.0 && stored < (double) files.size() ? (int) stored : -1;
     if (juce::isPositiveAndBelow (index, files.size()))
     {
         juce::MemoryBlock bytes;

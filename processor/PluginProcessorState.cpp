@@ -2,9 +2,8 @@
 // values kept beside the parameters.
 
 #include "PluginProcessor.h"
+#include "StateNumber.h"
 #include "presets/PresetFile.h"
-
-#include <cmath>
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -79,9 +78,9 @@ void PluginProcessor::keepValuesMissingFrom (juce::ValueTree& tree) const
         }
 
         // A value that is not a finite number (a damaged or hand-edited blob) would reach the
-        // audio as NaN: it counts as missing.
-        if (! child.hasProperty (valueKey) || ! std::isfinite ((double) child.getProperty (valueKey)))
-            child.setProperty (valueKey, current, nullptr);
+        // audio as NaN: it counts as missing. A number stored as text is handed on as a number.
+        const auto stored = StateNumber::finiteValue (child.getProperty (valueKey));
+        child.setProperty (valueKey, stored.value_or (current), nullptr);
     }
 }
 
