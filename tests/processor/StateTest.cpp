@@ -137,6 +137,7 @@ TEST (State, MalformedBlobsAreIgnored)
         { "length beyond the data with the text cut short", [&] { auto b = truncated; static_cast<juce::uint32*> (b.getData())[1] = 100000; return b; }() },
         { "not XML", containerAround ("this is not xml at all") },
         { "an attribute repeated", containerAround (goodText.replace ("<PARAM id=\"vx_korv_mix_sldr\"", "<PARAM id=\"vx_korv_clip_knee_sldr\" id=\"vx_korv_mix_sldr\"")) },
+        { "a name that XML does not allow", containerAround (goodText.replace ("<PARAM id=\"vx_korv_mix_sldr\"", "<PA%RAM id=\"vx_korv_mix_sldr\"")) },
         { "text that is not UTF-8", [&] { auto b = good; static_cast<char*> (b.getData())[b.getSize() - 5] = (char) 0xf7; return b; }() },
         { "another root name", containerAround (goodText.replace ("Korv>", "Other>").replace ("<Korv", "<Other")) },
     };
