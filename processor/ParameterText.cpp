@@ -1,5 +1,8 @@
 #include "ParameterText.h"
 
+#include <charconv>
+#include <limits>
+
 namespace ParameterText
 {
 juce::String switchText (float value) { return value > 0.5f ? "ON" : "OFF"; }
@@ -59,8 +62,46 @@ ValueToText plain()
 
 float readNumber (const juce::String& text)
 {
-    auto p = text.getCharPointer();
-    return (float) juce::CharacterFunctions::readDoubleValue (p);
+    // The number at the start, as the framework's reader takes it ("-3 dB" is -3, "abc" is 0), but
+    // read in the C locale and without its integer overflow on long exponents.
+    const auto utf8 = text.trimStart().toStdString();
+    const char* p = utf8.data();
+    const char* const end = p + utf8.size();
+
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+
+    const char* const start = p;
+    auto digits = [&] { while (p < end && *p >= '0' && *p <= '9') ++p; };
+    digits();
+    if (p < end && *p == '.')
+    {
+        ++p;
+        digits();
+    }
+    if (p == start || (p == start + 1 && *start == '.'))
+        return 0.0f;
+    bool positiveExponent = true;
+    if (p < end && (*p == 'e' || *p == 'E'))
+    {
+        const char* const beforeExponent = p++;
+        if (p < end && (*p == '+' || *p == '-'))
+            positiveExponent = *p++ == '+';
+        const char* const exponentDigits = p;
+        digits();
+        if (p == exponentDigits)
+            p = beforeExponent; // "3e" or "3e-": the number ends before the 'e'
+    }
+
+    double value = 0.0;
+    const auto [last, error] = std::from_chars (start, p, value);
+    juce::ignoreUnused (last);
+    if (error == std::errc::result_out_of_range)
+        value = positiveExponent ? std::numeric_limits<double>::infinity() : 0.0;
+    else if (error != std::errc())
+        value = 0.0;
+    return (float) (negative ? -value : value);
 }
 
 TextToValue number()

@@ -90,3 +90,18 @@ TEST (ParameterText, TypedTextReadsBackAsValues)
         EXPECT_NEAR (p.convertFrom0to1 (p.getValueForText (c.typed)), c.value, 1e-5f) << c.id << " '" << c.typed << "'";
     }
 }
+
+TEST (ParameterText, LeadingNumbersAreReadInAnyLocaleAndAtAnyLength)
+{
+    struct Case { const char* typed; float value; };
+    const Case cases[] = {
+        { "-3 dB", -3.0f },     { "  +2.5x", 2.5f },  { ".5", 0.5f },        { "7.", 7.0f },
+        { "1e2 Hz", 100.0f },   { "3e", 3.0f },       { "2e-1", 0.2f },      { "1,5", 1.0f },
+        { "abc", 0.0f },        { "", 0.0f },         { "-", 0.0f },         { ".", 0.0f },
+        { "1e3066666666", std::numeric_limits<float>::infinity() },
+        { "-1e3066666666", -std::numeric_limits<float>::infinity() },
+        { "1e-3066666666", 0.0f },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (ParameterText::readNumber (c.typed), c.value) << "'" << c.typed << "'";
+}

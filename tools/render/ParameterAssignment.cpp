@@ -108,7 +108,7 @@ juce::Result readValue (int index, const juce::String& text, float& value)
 
     if (isPlainNumber (given))
     {
-        plain = given.getFloatValue();
+        plain = ParameterText::readNumber (given);
     }
     else if (startsWithNumber (given))
     {
