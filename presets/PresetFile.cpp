@@ -1,5 +1,7 @@
 #include "PresetFile.h"
 
+#include "processor/Utf8.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #if ! JUCE_WINDOWS
@@ -24,45 +26,6 @@ bool readBytes (const juce::File& file, juce::MemoryBlock& bytes)
 
 namespace
 {
-// UTF-8 as the standard defines it, up to the end or a zero byte (where the framework's reading
-// stops): no overlong forms, no surrogates, nothing past U+10FFFF. The framework's own check lets
-// overlong forms through, and its strings then change them on the way out.
-bool isStrictUtf8 (const unsigned char* text, int length)
-{
-    for (int i = 0; i < length;)
-    {
-        const unsigned int lead = text[i];
-        if (lead == 0)
-            return true;
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-
-        int extra = 0;
-        unsigned int codePoint = 0, minimum = 0;
-        if (lead >= 0xc2 && lead <= 0xdf)      { extra = 1; codePoint = lead & 0x1f; minimum = 0x80; }
-        else if (lead >= 0xe0 && lead <= 0xef) { extra = 2; codePoint = lead & 0x0f; minimum = 0x800; }
-        else if (lead >= 0xf0 && lead <= 0xf4) { extra = 3; codePoint = lead & 0x07; minimum = 0x10000; }
-        else return false;
-
-        if (i + extra >= length)
-            return false;
-        for (int k = 1; k <= extra; ++k)
-        {
-            const unsigned int next = text[i + k];
-            if ((next & 0xc0) != 0x80)
-                return false;
-            codePoint = (codePoint << 6) | (next & 0x3f);
-        }
-        if (codePoint < minimum || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 // The framework's parser is lenient where XML is not: it keeps a repeated attribute and names
 // that XML does not allow, and a tree built from either would not save back as it was read.
 bool isWellFormed (const juce::XmlElement& element)
@@ -99,7 +62,7 @@ std::unique_ptr<juce::XmlElement> decode (const void* data, size_t size)
     juce::MemoryBlock padded (size + padding, true);
     padded.copyFrom (data, 0, size);
     const auto* text = static_cast<const char*> (padded.getData()) + 8;
-    if (textLength <= 0 || ! isStrictUtf8 (reinterpret_cast<const unsigned char*> (text), textLength))
+    if (textLength <= 0 || ! Utf8::isStrict (text, (size_t) textLength))
         return nullptr;
     auto xml = juce::AudioProcessor::getXmlFromBinary (padded.getData(), (int) size);
     if (xml != nullptr && ! isWellFormed (*xml))

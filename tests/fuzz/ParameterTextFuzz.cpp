@@ -5,9 +5,11 @@
 #include "FuzzSupport.h"
 #include "processor/ParameterCatalogue.h"
 #include "processor/ParameterIndex.h"
+#include "processor/Utf8.h"
 #include "render/ParameterAssignment.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -28,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     // The tool refuses arguments that are not UTF-8 before they reach the parser.
     const auto* chars = reinterpret_cast<const char*> (data);
-    if (! juce::CharPointer_UTF8::isValidString (chars, (int) size))
+    if (! Utf8::isStrict (chars, size) || std::memchr (chars, 0, size) != nullptr)
         return 0;
     const auto text = juce::String::fromUTF8 (chars, (int) size);
     const auto& rows = parameterCatalogue();

@@ -1,9 +1,10 @@
 #include "RenderTool.h"
+#include "processor/Utf8.h"
 
 #include <juce_events/juce_events.h>
 
 #include <iostream>
-#include <limits>
+#include <cstring>
 #include <unistd.h>
 
 int main (int argc, char** argv)
@@ -12,7 +13,7 @@ int main (int argc, char** argv)
     for (int i = 1; i < argc; ++i)
     {
         // The framework's strings assume UTF-8 and misread anything else.
-        if (! juce::CharPointer_UTF8::isValidString (argv[i], std::numeric_limits<int>::max()))
+        if (! Utf8::isStrict (argv[i], std::strlen (argv[i])))
         {
             std::cerr << "brenmoor-render: argument " << i << " is not UTF-8 text\n";
             return 2;
