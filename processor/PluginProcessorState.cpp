@@ -68,19 +68,21 @@ void PluginProcessor::keepValuesMissingFrom (juce::ValueTree& tree) const
         // The parameter tree takes a parameter's value from the first child carrying its id,
         // whatever that child's type; a second one added beside it would be dead and would grow
         // by one at every restore.
-        auto child = tree.getChildWithProperty (idKey, id);
-
-        if (! child.isValid())
+        auto first = tree.getChildWithProperty (idKey, id);
+        if (! first.isValid())
         {
-            child = juce::ValueTree (paramType);
-            child.setProperty (idKey, id, nullptr);
-            tree.appendChild (child, nullptr);
+            first = juce::ValueTree (paramType);
+            first.setProperty (idKey, id, nullptr);
+            tree.appendChild (first, nullptr);
         }
 
         // A value that is not a finite number (a damaged or hand-edited blob) would reach the
         // audio as NaN: it counts as missing. A number stored as text is handed on as a number.
-        const auto stored = StateNumber::finiteValue (child.getProperty (valueKey));
-        child.setProperty (valueKey, stored.value_or (current), nullptr);
+        // Repeats of the id (which the parameter tree may also listen to) get the same treatment.
+        const double value = StateNumber::finiteValue (first.getProperty (valueKey)).value_or (current);
+        for (auto child : tree)
+            if (child.getProperty (idKey) == juce::var (id))
+                child.setProperty (valueKey, child == first ? value : StateNumber::finiteValue (child.getProperty (valueKey)).value_or (value), nullptr);
     }
 }
 
