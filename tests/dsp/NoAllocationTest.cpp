@@ -13,6 +13,7 @@
 #include "dsp/OverSampling.h"
 #include "dsp/SecondOrderIIRFilter.h"
 #include "support/AllocationCounter.h"
+#include "support/ProcessorFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -189,13 +190,7 @@ TEST (NoAllocation, ProcessorBlockInEverySwitchCombination)
     for (int channels : { 1, 2 })
     {
         PluginProcessor processor;
-        if (channels == 1)
-        {
-            juce::AudioProcessor::BusesLayout mono;
-            mono.inputBuses.add (juce::AudioChannelSet::mono());
-            mono.outputBuses.add (juce::AudioChannelSet::mono());
-            ASSERT_TRUE (processor.setBusesLayout (mono));
-        }
+        ASSERT_TRUE (testing_support::setChannels (processor, channels));
         for (auto* id : { &P::paramSaturationSlider, &P::paramO2Slider, &P::pSweetSlider, &P::pOomphSmoothingSldr, &P::pPoomphSmoothingSldr })
         {
             auto* p = processor.getValueTreeState().getParameter (*id);

@@ -88,13 +88,7 @@ TEST (HostShell, BypassPassesEveryPrecisionBitForBit)
     for (int channels : { 1, 2 })
     {
         PluginProcessor processor;
-        if (channels == 1)
-        {
-            juce::AudioProcessor::BusesLayout mono;
-            mono.inputBuses.add (juce::AudioChannelSet::mono());
-            mono.outputBuses.add (juce::AudioChannelSet::mono());
-            ASSERT_TRUE (processor.setBusesLayout (mono));
-        }
+        ASSERT_TRUE (setChannels (processor, channels));
         setPlain (processor, PluginProcessor::pBypassBtn, 1.0f);
         processor.prepareToPlay (44100.0, 256);
         EXPECT_EQ (processor.getLatencySamples(), 0);

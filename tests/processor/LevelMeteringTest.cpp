@@ -34,13 +34,7 @@ struct MeteredProcessor
     explicit MeteredProcessor (bool stereo = true)
     {
         processor.setDriftSource (&clock);
-        if (! stereo)
-        {
-            juce::AudioProcessor::BusesLayout mono;
-            mono.inputBuses.add (juce::AudioChannelSet::mono());
-            mono.outputBuses.add (juce::AudioChannelSet::mono());
-            processor.setBusesLayout (mono);
-        }
+        setChannels (processor, stereo ? 2 : 1);
         // Dry only, without oversampling: the output is the input, so both points read alike.
         setPlain (processor, PluginProcessor::pOsButton, 0.0f);
         setPlain (processor, PluginProcessor::paramMixSlider, 1.0f);

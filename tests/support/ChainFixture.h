@@ -20,13 +20,7 @@ struct Chain
         : blockSize (block)
     {
         processor.setDriftSource (&clock);
-        if (channels == 1)
-        {
-            juce::AudioProcessor::BusesLayout mono;
-            mono.inputBuses.add (juce::AudioChannelSet::mono());
-            mono.outputBuses.add (juce::AudioChannelSet::mono());
-            processor.setBusesLayout (mono);
-        }
+        setChannels (processor, channels);
         for (const auto& [id, value] : settings)
             setPlain (processor, *id, value);
         processor.prepareToPlay (rate, block);

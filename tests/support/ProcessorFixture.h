@@ -13,6 +13,9 @@ juce::RangedAudioParameter& parameter (PluginProcessor& processor, const juce::S
 void setPlain (PluginProcessor& processor, const juce::String& id, float plainValue);
 float getPlain (PluginProcessor& processor, const juce::String& id);
 
+// Mono in and out when `channels` is 1, stereo otherwise. False when the layout is refused.
+bool setChannels (PluginProcessor& processor, int channels);
+
 juce::MemoryBlock saveState (PluginProcessor& processor);
 void loadState (PluginProcessor& processor, const juce::MemoryBlock& block);
 

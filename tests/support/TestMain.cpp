@@ -1,5 +1,6 @@
 // Test entry: a message thread for the framework, and a throw-away home folder so that nothing a
-// test does (preset folders, settings) touches a real user's files.
+// test does (preset folders, settings) touches a real user's files, and the LV2 world of the host
+// tests does not find an installed copy in ~/.lv2.
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -15,11 +16,13 @@ int main (int argc, char** argv)
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     unsetenv ("XDG_CONFIG_HOME");
     unsetenv ("XDG_DOCUMENTS_DIR");
+    unsetenv ("LV2_PATH");
 
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI framework;
         result = RUN_ALL_TESTS();
+        juce::DeletedAtShutdown::deleteAll();
     }
 
     home.deleteRecursively();
