@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
+
 #if ! JUCE_WINDOWS
  #include <cerrno>
  #include <cstdio>
@@ -26,6 +28,20 @@ bool readBytes (const juce::File& file, juce::MemoryBlock& bytes)
 
 namespace
 {
+// A processing instruction ("<?...?>") anywhere but at the start: never in a state we write, and
+// the framework's parser loops for ever on one that is followed by text inside an element.
+bool hasInstructionAfterTheDeclaration (const char* text, size_t length)
+{
+    const auto end = std::find (text, text + length, '\0');
+    auto start = text;
+    while (start < end && juce::CharacterFunctions::isWhitespace (*start))
+        ++start;
+    if (end - start >= 2 && start[0] == '<' && start[1] == '?')
+        start += 2;
+    const char instruction[] = "<?";
+    return std::search (start, end, instruction, instruction + 2) != end;
+}
+
 // The framework's parser is lenient where XML is not: it keeps a repeated attribute and names
 // that XML does not allow, and a tree built from either would not save back as it was read.
 bool isWellFormed (const juce::XmlElement& element)
@@ -63,6 +79,8 @@ std::unique_ptr<juce::XmlElement> decode (const void* data, size_t size)
     padded.copyFrom (data, 0, size);
     const auto* text = static_cast<const char*> (padded.getData()) + 8;
     if (textLength <= 0 || ! Utf8::isStrict (text, (size_t) textLength))
+        return nullptr;
+    if (hasInstructionAfterTheDeclaration (text, (size_t) textLength))
         return nullptr;
     auto xml = juce::AudioProcessor::getXmlFromBinary (padded.getData(), (int) size);
     if (xml != nullptr && ! isWellFormed (*xml))

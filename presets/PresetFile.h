@@ -16,7 +16,8 @@ bool readBytes (const juce::File& file, juce::MemoryBlock& bytes);
 
 // The XML tree of a preset file, or null when the file is not a readable preset: 8 bytes or less,
 // another magic number, a length field of 0, or text that is not well-formed XML (not UTF-8, an
-// attribute repeated in an element, a name that XML does not allow).
+// attribute repeated in an element, a name that XML does not allow, a processing instruction
+// after the declaration).
 std::unique_ptr<juce::XmlElement> decode (const juce::MemoryBlock& bytes);
 std::unique_ptr<juce::XmlElement> decode (const void* data, size_t size);
 

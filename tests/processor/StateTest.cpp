@@ -138,6 +138,7 @@ TEST (State, MalformedBlobsAreIgnored)
         { "not XML", containerAround ("this is not xml at all") },
         { "an attribute repeated", containerAround (goodText.replace ("<PARAM id=\"vx_korv_mix_sldr\"", "<PARAM id=\"vx_korv_clip_knee_sldr\" id=\"vx_korv_mix_sldr\"")) },
         { "a name that XML does not allow", containerAround (goodText.replace ("<PARAM id=\"vx_korv_mix_sldr\"", "<PA%RAM id=\"vx_korv_mix_sldr\"")) },
+        { "an instruction inside an element", containerAround ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Korv><PARAM><?> x?>text") },
         { "text that is not UTF-8", [&] { auto b = good; static_cast<char*> (b.getData())[b.getSize() - 5] = (char) 0xf7; return b; }() },
         { "another root name", containerAround (goodText.replace ("Korv>", "Other>").replace ("<Korv", "<Other")) },
     };
