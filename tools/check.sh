@@ -6,11 +6,14 @@
 #               tests and the randomized sessions through the real wrappers, and the libFuzzer
 #               targets, each fuzzed for a bounded time after its corpus replays.
 # Fuzzing time per target: BRENMOOR_FUZZ_SECONDS (60); stress time: BRENMOOR_STRESS_SECONDS (10).
+# The fuzzers start from BRENMOOR_FUZZ_SEED (1), so a run repeats the same inputs; fuzz longer, with
+# other seeds, by hand.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 tsan="${BRENMOOR_TSAN_DIR:-$root/build-tsan}"
 asan="${BRENMOOR_ASAN_DIR:-$root/build-asan}"
 fuzz_seconds="${BRENMOOR_FUZZ_SECONDS:-60}"
+fuzz_seed="${BRENMOOR_FUZZ_SEED:-1}"
 # ccache: paths relative to the checkout, so a fresh clone reuses what another clone compiled.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
@@ -45,7 +48,7 @@ for target in state preset parameter-text; do
     work="$asan/fuzz-corpus/$target"
     mkdir -p "$work"
     # New inputs go to a working corpus in the build tree; the repo's corpus is only read.
-    if ! "$binary" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 \
+    if ! "$binary" -seed="$fuzz_seed" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 \
             -artifact_prefix="$crashes/$target-" -print_final_stats=1 \
             "$work" "$root/tests/fuzz/corpus/$target" > "$asan/fuzz-$target.log" 2>&1; then
         tail -n 60 "$asan/fuzz-$target.log"
