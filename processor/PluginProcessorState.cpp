@@ -57,8 +57,9 @@ void PluginProcessor::clearUndoHistoryIfDue()
 
 void PluginProcessor::keepValuesMissingFrom (juce::ValueTree& tree) const
 {
-    // A parameter the stored tree does not give a usable value keeps its current one, and that value is
-    // written into the tree, so older or partial blobs never reset controls they do not mention.
+    // A parameter the stored tree does not give a usable value keeps its current one, and that
+    // value is written into the tree, so older or partial blobs never reset controls they do not
+    // mention.
     static const juce::Identifier paramType ("PARAM"), idKey ("id"), valueKey ("value");
 
     for (const auto& id : parameterIds)
@@ -80,9 +81,10 @@ void PluginProcessor::keepValuesMissingFrom (juce::ValueTree& tree) const
         // audio as NaN: it counts as missing. A number stored as text is handed on as a number.
         // Repeats of the id (which the parameter tree may also listen to) get the same treatment.
         const double value = StateNumber::finiteValue (first.getProperty (valueKey)).value_or (current);
+        first.setProperty (valueKey, value, nullptr);
         for (auto child : tree)
-            if (child.getProperty (idKey) == juce::var (id))
-                child.setProperty (valueKey, child == first ? value : StateNumber::finiteValue (child.getProperty (valueKey)).value_or (value), nullptr);
+            if (child != first && child.getProperty (idKey) == juce::var (id))
+                child.setProperty (valueKey, StateNumber::finiteValue (child.getProperty (valueKey)).value_or (value), nullptr);
     }
 }
 
