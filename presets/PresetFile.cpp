@@ -1,17 +1,10 @@
 #include "PresetFile.h"
 
+#include "FileReplacement.h"
 #include "processor/Utf8.h"
+#include "processor/XmlCheck.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-
-#include <algorithm>
-
-#if ! JUCE_WINDOWS
- #include <cerrno>
- #include <cstdio>
- #include <fcntl.h>
- #include <unistd.h>
-#endif
 
 namespace PresetFile
 {
@@ -28,20 +21,6 @@ bool readBytes (const juce::File& file, juce::MemoryBlock& bytes)
 
 namespace
 {
-// A processing instruction ("<?...?>") anywhere but at the start: never in a state we write, and
-// the framework's parser loops for ever on one that is followed by text inside an element.
-bool hasInstructionAfterTheDeclaration (const char* text, size_t length)
-{
-    const auto end = std::find (text, text + length, '\0');
-    auto start = text;
-    while (start < end && juce::CharacterFunctions::isWhitespace (*start))
-        ++start;
-    if (end - start >= 2 && start[0] == '<' && start[1] == '?')
-        start += 2;
-    const char instruction[] = "<?";
-    return std::search (start, end, instruction, instruction + 2) != end;
-}
-
 // The framework's parser is lenient where XML is not: it keeps a repeated attribute and names
 // that XML does not allow, and a tree built from either would not save back as it was read.
 bool isWellFormed (const juce::XmlElement& element)
@@ -80,7 +59,7 @@ std::unique_ptr<juce::XmlElement> decode (const void* data, size_t size)
     const auto* text = static_cast<const char*> (padded.getData()) + 8;
     if (textLength <= 0 || ! Utf8::isStrict (text, (size_t) textLength))
         return nullptr;
-    if (hasInstructionAfterTheDeclaration (text, (size_t) textLength))
+    if (! XmlCheck::isCompleteDocument (text, (size_t) textLength))
         return nullptr;
     auto xml = juce::AudioProcessor::getXmlFromBinary (padded.getData(), (int) size);
     if (xml != nullptr && ! isWellFormed (*xml))
@@ -100,56 +79,16 @@ juce::MemoryBlock encode (const juce::XmlElement& xml)
     return bytes;
 }
 
+bool holdsItsWholeLength (const juce::MemoryBlock& bytes)
+{
+    if (bytes.getSize() <= 8)
+        return false;
+    const auto storedLength = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (bytes.getData(), 4));
+    return (juce::uint64) bytes.getSize() >= (juce::uint64) storedLength + 9;
+}
+
 bool writeAtomically (const juce::File& target, const juce::MemoryBlock& bytes)
 {
-    if (bytes.isEmpty() || target.isDirectory())
-        return false;
-
-    // The temporary name does not end with the preset extension, so no scan lists it.
-    const auto temporary = target.getSiblingFile ("." + target.getFileName() + ".writing-"
-                                                  + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
-#if JUCE_WINDOWS
-    if (! temporary.replaceWithData (bytes.getData(), bytes.getSize()))
-    {
-        temporary.deleteFile();
-        return false;
-    }
-    if (! temporary.moveFileTo (target))
-    {
-        temporary.deleteFile();
-        return false;
-    }
-    return true;
-#else
-    const auto path = temporary.getFullPathName();
-    const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-
-    auto* data = static_cast<const char*> (bytes.getData());
-    size_t left = bytes.getSize();
-    bool ok = true;
-    while (left > 0)
-    {
-        const auto written = ::write (fd, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-        {
-            ok = false;
-            break;
-        }
-        data += written;
-        left -= (size_t) written;
-    }
-
-    ok = ok && ::fsync (fd) == 0;
-    ok = (::close (fd) == 0) && ok;
-    ok = ok && std::rename (path.toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
-
-    if (! ok)
-        ::unlink (path.toRawUTF8());
-    return ok;
-#endif
+    return FileReplacement::replaceWithData (target, bytes.getData(), bytes.getSize()).wasOk();
 }
 } // namespace PresetFile

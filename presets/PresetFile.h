@@ -15,17 +15,22 @@ constexpr juce::int64 maximumSizeBytes = 16 * 1024 * 1024;
 bool readBytes (const juce::File& file, juce::MemoryBlock& bytes);
 
 // The XML tree of a preset file, or null when the file is not a readable preset: 8 bytes or less,
-// another magic number, a length field of 0, or text that is not well-formed XML (not UTF-8, an
-// attribute repeated in an element, a name that XML does not allow, a processing instruction
-// after the declaration).
+// another magic number, a length field of 0, or text that is not one complete, well-formed XML
+// document (not UTF-8, cut short, nested deeper than any state of ours, an attribute repeated in
+// an element, a name that XML does not allow, a document type, a processing instruction after the
+// declaration).
 std::unique_ptr<juce::XmlElement> decode (const juce::MemoryBlock& bytes);
 std::unique_ptr<juce::XmlElement> decode (const void* data, size_t size);
 
 // The container around an XML tree.
 juce::MemoryBlock encode (const juce::XmlElement& xml);
 
-// Replaces `target` with `bytes` in one step: the bytes go to a temporary file beside it that is
-// flushed to disk and then renamed over the target. Returns false, leaving the target as it was,
-// when anything fails. Refuses to write an empty file.
+// True when the container holds the whole text its length field announces and the zero after
+// it: a file cut short anywhere is not complete, even where the text it kept still parses.
+bool holdsItsWholeLength (const juce::MemoryBlock& bytes);
+
+// Replaces `target` with `bytes` in one step (FileReplacement: temporary file, flush, rename;
+// links followed, mode and owner kept, read-only files refused). Returns false, leaving the target
+// as it was, when anything fails. Refuses to write an empty file.
 bool writeAtomically (const juce::File& target, const juce::MemoryBlock& bytes);
 } // namespace PresetFile

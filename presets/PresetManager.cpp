@@ -3,6 +3,9 @@
 #include "PresetFile.h"
 #include "processor/Globals.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 bool isExtraWithId (const juce::XmlElement& element, const juce::String& id)
@@ -21,14 +24,14 @@ bool holdsText (const juce::XmlElement& element)
     return false;
 }
 
-// Reads file i, lets `edit` change the tree, and writes it back. Files that are not readable
-// presets, and files with text between their elements, are left exactly as they are. A rewrite
-// that would not change a byte is skipped.
+// Reads a file, lets `edit` change the tree, and writes it back. Files that are not complete,
+// readable presets, and files with text between their elements, are left exactly as they are. A
+// rewrite that would not change a byte is skipped, so a scan touches only files it must change.
 template <typename Edit>
 void rewrite (const juce::File& file, Edit&& edit)
 {
     juce::MemoryBlock before;
-    if (! PresetFile::readBytes (file, before))
+    if (! PresetFile::readBytes (file, before) || ! PresetFile::holdsItsWholeLength (before))
         return;
 
     auto xml = PresetFile::decode (before);
@@ -41,6 +44,45 @@ void rewrite (const juce::File& file, Edit&& edit)
     const auto after = PresetFile::encode (*xml);
     if (after != before)
         PresetFile::writeAtomically (file, after);
+}
+
+void storeIndex (juce::XmlElement& root, int index)
+{
+    // Written as the framework writes doubles: 0.0, 1.0, 2.0 ...
+    const auto value = (double) (float) index;
+    for (auto* child : root.getChildIterator())
+        if (isExtraWithId (*child, Globals::pPresetIndex))
+            child->setAttribute ("value", value);
+}
+
+void storeName (juce::XmlElement& root, const juce::String& name)
+{
+    bool found = false;
+    for (auto* child : root.getChildIterator())
+    {
+        if (isExtraWithId (*child, Globals::pPresetName))
+        {
+            found = true;
+            if (child->getStringAttribute ("value") != name)
+                child->setAttribute ("value", name);
+        }
+    }
+
+    if (! found)
+    {
+        auto* element = root.createNewChildElement (Globals::pEXTRATree);
+        element->setAttribute ("id", Globals::pPresetName);
+        element->setAttribute ("value", name);
+    }
+}
+
+// What other file systems leave beside a copied file: "._Name", holding no preset.
+bool isResourceForkCompanion (const juce::File& file)
+{
+    if (! file.getFileName().startsWith ("._"))
+        return false;
+    juce::MemoryBlock bytes;
+    return ! PresetFile::readBytes (file, bytes) || PresetFile::decode (bytes) == nullptr;
 }
 
 juce::String wildcard() { return "*" + Globals::PresetExtention; }
@@ -69,19 +111,29 @@ bool PresetManager::isDefaultPreset (const juce::File& file)
     return file.getFileName().equalsIgnoreCase ("Default" + Globals::PresetExtention);
 }
 
+juce::Array<juce::File> PresetManager::listPresetFiles() const
+{
+    juce::Array<juce::File> files;
+    if (! presetFolder.isDirectory())
+        return files;
+    for (const auto& f : presetFolder.findChildFiles (juce::File::findFiles, false, wildcard()))
+        if (! f.getFileName().startsWithChar ('.'))
+            files.add (f);
+    return files;
+}
+
 juce::Array<juce::File> PresetManager::fillTheFileArray (juce::Array<juce::File> files)
 {
     if (! presetFolder.isDirectory())
         return files;
 
-    // Hidden companions (such as "._Name" files that other file systems leave beside a copy).
+    // Hidden files are never listed; the resource-fork companions among them are removed. A hidden
+    // file that is a readable preset is somebody's preset and stays.
     for (const auto& f : presetFolder.findChildFiles (juce::File::findFiles, false, wildcard()))
-        if (f.getFileName().startsWithChar ('.'))
+        if (isResourceForkCompanion (f))
             f.deleteFile();
 
-    for (const auto& f : presetFolder.findChildFiles (juce::File::findFiles, false, wildcard()))
-        if (! f.getFileName().startsWithChar ('.'))
-            files.add (f);
+    files.addArray (listPresetFiles());
     return files;
 }
 
@@ -105,36 +157,29 @@ juce::Array<juce::File> PresetManager::sortThePresetsAlphabetically (juce::Array
     if (n < 3)
         return files;
 
-    // Names equal but for case are ordered by their exact text, so their order never depends on
-    // the number of passes.
-    auto comesAfter = [] (const juce::File& a, const juce::File& b)
-    {
-        const auto nameA = a.getFileNameWithoutExtension();
-        const auto nameB = b.getFileNameWithoutExtension();
-        const int order = nameA.compareIgnoreCase (nameB);
-        return order != 0 ? order > 0 : nameA.compare (nameB) >= 0;
-    };
+    // Ascending ignoring case; names equal but for case by their exact text, so the order is one
+    // total order whatever the listing gave.
+    struct Entry { juce::File file; juce::String name; };
+    std::vector<Entry> entries;
+    entries.reserve ((size_t) n - 1);
+    for (int i = 1; i < n; ++i)
+        entries.push_back ({ files.getReference (i), files.getReference (i).getFileNameWithoutExtension() });
 
-    for (int pass = 0; pass < n - 2; ++pass)
-        for (int j = 2; j <= n - 1; ++j)
-            if (comesAfter (files.getReference (j - 1), files.getReference (j)))
-                files.swap (j - 1, j);
+    std::sort (entries.begin(), entries.end(), [] (const Entry& a, const Entry& b)
+    {
+        const int order = a.name.compareIgnoreCase (b.name);
+        return order != 0 ? order < 0 : a.name.compare (b.name) < 0;
+    });
+
+    for (int i = 1; i < n; ++i)
+        files.getReference (i) = entries[(size_t) i - 1].file;
     return files;
 }
 
 juce::Array<juce::File> PresetManager::parseAndChangeTheIndexNumOFPresets (juce::Array<juce::File> files)
 {
     for (int i = 0; i < files.size(); ++i)
-    {
-        rewrite (files.getReference (i), [i] (juce::XmlElement& root)
-        {
-            // Written as the framework writes doubles: 0.0, 1.0, 2.0 ...
-            const auto index = (double) (float) i;
-            for (auto* child : root.getChildIterator())
-                if (isExtraWithId (*child, Globals::pPresetIndex))
-                    child->setAttribute ("value", index);
-        });
-    }
+        rewrite (files.getReference (i), [i] (juce::XmlElement& root) { storeIndex (root, i); });
     return files;
 }
 
@@ -143,31 +188,31 @@ juce::Array<juce::File> PresetManager::setPresetNames (juce::Array<juce::File> f
     for (const auto& file : files)
     {
         const auto name = presetNameOf (file);
-        rewrite (file, [&name] (juce::XmlElement& root)
-        {
-            bool found = false;
-            for (auto* child : root.getChildIterator())
-            {
-                if (isExtraWithId (*child, Globals::pPresetName))
-                {
-                    found = true;
-                    if (child->getStringAttribute ("value") != name)
-                        child->setAttribute ("value", name);
-                }
-            }
+        rewrite (file, [&name] (juce::XmlElement& root) { storeName (root, name); });
+    }
+    return files;
+}
 
-            if (! found)
-            {
-                auto* element = root.createNewChildElement (Globals::pEXTRATree);
-                element->setAttribute ("id", Globals::pPresetName);
-                element->setAttribute ("value", name);
-            }
+juce::Array<juce::File> PresetManager::updateIndicesAndNames (juce::Array<juce::File> files)
+{
+    for (int i = 0; i < files.size(); ++i)
+    {
+        const auto name = presetNameOf (files.getReference (i));
+        rewrite (files.getReference (i), [i, &name] (juce::XmlElement& root)
+        {
+            storeIndex (root, i);
+            storeName (root, name);
         });
     }
     return files;
 }
 
+juce::Array<juce::File> PresetManager::scan()
+{
+    return updateIndicesAndNames (sortThePresetsAlphabetically (pushTheDefaultToTop (fillTheFileArray ({}))));
+}
+
 juce::Array<juce::File> PresetManager::sortedPresets()
 {
-    return sortThePresetsAlphabetically (pushTheDefaultToTop (fillTheFileArray ({})));
+    return sortThePresetsAlphabetically (pushTheDefaultToTop (listPresetFiles()));
 }

@@ -16,13 +16,24 @@ public:
     static juce::String presetNameOf (const juce::File& file);
     static bool isDefaultPreset (const juce::File& file);
 
+    // Removes the resource-fork companions ("._Name" files holding no preset) that other file
+    // systems leave, then appends the folder's presets (hidden files never) in listing order.
     juce::Array<juce::File> fillTheFileArray (juce::Array<juce::File> files);
     juce::Array<juce::File> pushTheDefaultToTop (juce::Array<juce::File> files);
     juce::Array<juce::File> sortThePresetsAlphabetically (juce::Array<juce::File> files);
     juce::Array<juce::File> parseAndChangeTheIndexNumOFPresets (juce::Array<juce::File> files);
     juce::Array<juce::File> setPresetNames (juce::Array<juce::File> files);
 
-    // The listing in browser order, without rewriting anything.
+    // Both bookkeeping elements in one pass: each file is read once and written only when its
+    // bytes change. The same files result as from the index pass followed by the names pass.
+    juce::Array<juce::File> updateIndicesAndNames (juce::Array<juce::File> files);
+
+    // A full scan: list, "Default" first, sort, then the bookkeeping.
+    juce::Array<juce::File> scan();
+
+    // The presets of the folder, unsorted, changing nothing (no file removed or rewritten).
+    juce::Array<juce::File> listPresetFiles() const;
+    // The listing in browser order, changing nothing.
     juce::Array<juce::File> sortedPresets();
 
     juce::File presetFolder;

@@ -2,7 +2,7 @@
 
 #include "PluginProcessor.h"
 
-PluginProcessor::PluginProcessor()
+PluginProcessor::PluginProcessor (StartUp startUp)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -15,7 +15,10 @@ PluginProcessor::PluginProcessor()
         valueTreeState.addParameterListener (id, this);
 
     setDriftSource (nullptr);
-    restoreStartUpPreset();
+    if (startUp == StartUp::fromPresetLibrary)
+        restoreStartUpPreset();
+    else
+        takeTheStartUpSnapshots();
 
     setProcessingPrecision (juce::AudioProcessor::doublePrecision);
 }

@@ -26,7 +26,15 @@ class PluginProcessor : public juce::AudioProcessor,
                         public juce::MultiTimer
 {
 public:
-    PluginProcessor();
+    // A plug-in instance starts from the preset library ("Default", or the preset its state
+    // names); the render tool can ask for the factory settings, leaving the library untouched.
+    enum class StartUp
+    {
+        fromPresetLibrary,
+        factorySettings
+    };
+
+    explicit PluginProcessor (StartUp startUp = StartUp::fromPresetLibrary);
     ~PluginProcessor() override;
 
     //==============================================================================================
@@ -177,6 +185,7 @@ private:
     void clearUndoHistory();
     void clearUndoHistoryIfDue();
     void restoreStartUpPreset();
+    void takeTheStartUpSnapshots();
 
     using Mirrors = ParameterMirrors;
     static Mirrors initialMirrors();

@@ -26,10 +26,9 @@ void PluginProcessor::restoreStartUpPreset()
             files.add (factory);
     }
 
-    files = library.setPresetNames (files);
     files = library.pushTheDefaultToTop (files);
     files = library.sortThePresetsAlphabetically (files);
-    files = library.parseAndChangeTheIndexNumOFPresets (files);
+    files = library.updateIndicesAndNames (files);
 
     // The stored position; without one (or with text that is not a number) the first, "Default".
     const auto stored = StateNumber::finiteValue (getEXTRAState (Globals::pPresetIndex, Globals::pEXTRATree)).value_or (0.0);
@@ -41,6 +40,11 @@ void PluginProcessor::restoreStartUpPreset()
             setStateInformation (bytes.getData(), (int) bytes.getSize());
     }
 
+    takeTheStartUpSnapshots();
+}
+
+void PluginProcessor::takeTheStartUpSnapshots()
+{
     for (auto& snapshot : abStates)
         getStateInformation (snapshot);
     abIndex = 0;

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sstream>
 
 using namespace testing_support;
@@ -106,13 +108,25 @@ TEST_F (PresetLibrary, TwoEntriesAreNeverSorted)
     EXPECT_EQ (names (library.sortThePresetsAlphabetically (files)), listed);
 }
 
-TEST_F (PresetLibrary, HiddenCompanionFilesAreDeletedAndNeverListed)
+TEST_F (PresetLibrary, HiddenFilesAreNeverListedAndOnlyResourceForksAreDeleted)
 {
     writePreset ("Alpha");
-    const auto hidden = writePreset ("._Alpha");
-    const auto listed = names (library.fillTheFileArray ({}));
-    EXPECT_EQ (listed, juce::StringArray ({ "Alpha" }));
-    EXPECT_FALSE (hidden.exists());
+    // What another file system leaves beside a copy: an AppleDouble header, no preset.
+    const auto fork = folder.getChildFile ("._Alpha" + Globals::PresetExtention);
+    fork.replaceWithData ("\x00\x05\x16\x07\x00\x02\x00\x00Mac OS X        ", 24);
+    // Hidden files that hold presets are somebody's presets.
+    const auto hiddenPresets = { writePreset ("._Beta"), writePreset (".hidden"), writePreset ("") };
+
+    // Listing alone changes nothing.
+    EXPECT_EQ (names (library.sortedPresets()), juce::StringArray ({ "Alpha" }));
+    std::ostringstream out, err;
+    EXPECT_EQ (render_tool::run ({ "--list-presets" }, out, err, false), 0);
+    EXPECT_TRUE (fork.exists());
+
+    EXPECT_EQ (names (library.fillTheFileArray ({})), juce::StringArray ({ "Alpha" }));
+    EXPECT_FALSE (fork.exists());
+    for (const auto& f : hiddenPresets)
+        EXPECT_TRUE (f.existsAsFile()) << f.getFileName();
 }
 
 TEST_F (PresetLibrary, IndexElementsFollowTheOrderOnlyWhereTheyExist)
@@ -269,4 +283,77 @@ TEST_F (PresetLibrary, RenderToolListsAndLoadsPresetsByName)
         EXPECT_EQ (render_tool::run ({ "--preset", c.preset, input.getFullPathName(), output }, o, e, false), c.code) << c.preset;
         EXPECT_NE (e.str().find (c.says), std::string::npos) << e.str();
     }
+}
+
+TEST_F (PresetLibrary, ATruncatedPresetIsListedAndNeverRewritten)
+{
+    writePreset ("Default");
+    writePreset ("Whole", "<EXTRA id=\"vx_korv_presetname\" value=\"Old name\"/>");
+    juce::MemoryBlock whole;
+    ASSERT_TRUE (PresetFile::readBytes (folder.getChildFile ("Whole" + Globals::PresetExtention), whole));
+
+    // As a crash in the middle of a copy leaves it: every length from the header on.
+    const auto cut = folder.getChildFile ("Cut" + Globals::PresetExtention);
+    for (size_t size = 9; size < whole.getSize(); ++size)
+    {
+        const juce::MemoryBlock truncated (whole.getData(), size);
+        cut.replaceWithData (truncated.getData(), truncated.getSize());
+        EXPECT_EQ (fullScan().size(), 3) << size;
+        juce::MemoryBlock after;
+        cut.loadFileAsData (after);
+        EXPECT_EQ (after, truncated) << "cut at " << size;
+    }
+}
+
+TEST_F (PresetLibrary, ARewriteFollowsLinksKeepsModeAndOwnerAndSparesReadOnlyFiles)
+{
+    writePreset ("Default");
+    const auto stale = juce::String ("<EXTRA id=\"vx_korv_presetname\" value=\"stale\"/>");
+
+    // A link into another folder: the link stays a link, its target gets the new bytes.
+    const auto elsewhere = home.getChildFile ("elsewhere");
+    elsewhere.createDirectory();
+    const auto linkedTarget = writePreset ("Linked", stale);
+    ASSERT_TRUE (linkedTarget.moveFileTo (elsewhere.getChildFile ("target.bin")));
+    const auto link = folder.getChildFile ("Linked" + Globals::PresetExtention);
+    ASSERT_TRUE (elsewhere.getChildFile ("target.bin").createSymbolicLink (link, false));
+
+    const auto private_ = writePreset ("Private", stale);
+    ASSERT_EQ (chmod (private_.getFullPathName().toRawUTF8(), 0640), 0);
+    const auto readOnly = writePreset ("Read only", stale);
+    ASSERT_EQ (chmod (readOnly.getFullPathName().toRawUTF8(), 0444), 0);
+    const bool root = geteuid() == 0;
+    const auto foreign = writePreset ("Foreign", stale);
+    if (root)
+    {
+        ASSERT_EQ (chown (foreign.getFullPathName().toRawUTF8(), 65534, 65534), 0);
+    }
+
+    juce::MemoryBlock readOnlyBefore;
+    readOnly.loadFileAsData (readOnlyBefore);
+
+    fullScan();
+
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (extraValue (elsewhere.getChildFile ("target.bin"), Globals::pPresetName), "Linked");
+    struct stat info {};
+    ASSERT_EQ (stat (private_.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0640u);
+    EXPECT_EQ (extraValue (private_, Globals::pPresetName), "Private");
+    juce::MemoryBlock readOnlyAfter;
+    readOnly.loadFileAsData (readOnlyAfter);
+    EXPECT_EQ (readOnlyAfter, readOnlyBefore) << "a read-only preset is left as it is";
+    if (root)
+    {
+        ASSERT_EQ (stat (foreign.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_uid, 65534u);
+        EXPECT_EQ (extraValue (foreign, Globals::pPresetName), "Foreign");
+    }
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, ".*"), 0) << "no temporary file is left";
+
+    // A second scan has nothing to change, and changes nothing: the files keep their inodes.
+    const auto inode = [] (const juce::File& f) { struct stat s {}; stat (f.getFullPathName().toRawUTF8(), &s); return s.st_ino; };
+    const auto before = inode (private_);
+    fullScan();
+    EXPECT_EQ (inode (private_), before);
 }
