@@ -31,3 +31,17 @@ public:
     void advance (juce::uint32 ms) noexcept { now += ms; }
     juce::uint32 now = 1000000;
 };
+
+// A clock that follows the audio processed so far, for offline rendering: a render drifts as
+// playback of the same audio would, however fast it runs.
+class SampleClockDriftSource : public DriftSource
+{
+public:
+    SampleClockDriftSource (juce::int64 seed, double sampleRate) : DriftSource (seed), rate (sampleRate) {}
+    juce::uint32 millisecondCounter() const noexcept override { return (juce::uint32) ((double) samples * 1000.0 / rate); }
+    void advance (int numSamples) noexcept { samples += numSamples; }
+
+private:
+    const double rate;
+    juce::int64 samples = 0;
+};

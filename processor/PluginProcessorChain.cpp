@@ -9,9 +9,14 @@ namespace
 constexpr double inputPad = (double) 0.12589253f; // -18 dB, as single precision
 constexpr double makeUp = (double) 7.9432831f;    // +18 dB, as single precision
 
+// Far beyond any programme (+24 dBFS), yet low enough that every filter of the chain settles
+// within a block of a sample this large.
+constexpr double inputCeiling = 16.0;
+
 // Infinity or NaN from a host or an upstream plug-in would stay in every recursive filter of the
-// chain for good; such samples enter as silence instead.
-void replaceNonFinite (juce::AudioBuffer<double>& buffer)
+// chain for good; such samples enter as silence instead. A finite but absurd sample (a broken
+// file's 1e30) would take the low-frequency filters seconds to forget: it is held at the ceiling.
+void sanitiseInput (juce::AudioBuffer<double>& buffer)
 {
     if (buffer.hasBeenCleared())
         return;
@@ -19,8 +24,12 @@ void replaceNonFinite (juce::AudioBuffer<double>& buffer)
     {
         auto* x = buffer.getWritePointer (c);
         for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
             if (! std::isfinite (x[i]))
                 x[i] = 0.0;
+            else if (std::abs (x[i]) > inputCeiling)
+                x[i] = std::copysign (inputCeiling, x[i]);
+        }
     }
 }
 
@@ -66,7 +75,7 @@ void PluginProcessor::runChain (juce::AudioBuffer<double>& w)
     if (switchOn (ParamIndex::bypass))
         return;
 
-    replaceNonFinite (w);
+    sanitiseInput (w);
     measureInput (w);
 
     if (switchOn (ParamIndex::phase))

@@ -48,7 +48,9 @@ for target in state preset parameter-text; do
     work="$asan/fuzz-corpus/$target"
     mkdir -p "$work"
     # New inputs go to a working corpus in the build tree; the repo's corpus is only read.
-    if ! "$binary" -seed="$fuzz_seed" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 \
+    dict=()
+    if [ "$target" != parameter-text ]; then dict=(-dict="$root/tests/fuzz/xml.dict"); fi
+    if ! "$binary" "${dict[@]}" -seed="$fuzz_seed" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 \
             -artifact_prefix="$crashes/$target-" -print_final_stats=1 \
             "$work" "$root/tests/fuzz/corpus/$target" > "$asan/fuzz-$target.log" 2>&1; then
         tail -n 60 "$asan/fuzz-$target.log"

@@ -37,6 +37,28 @@ void tearDownAtExit (std::function<void()> release)
     std::atexit (tearDown);
 }
 
+juce::MemoryBlock withNesting (const uint8_t* data, size_t size)
+{
+    if (size < 3 || data[0] != 0xff || data[1] != 0xfe)
+        return juce::MemoryBlock (data, size);
+
+    const int levels = 64 * (int) data[2];
+    juce::MemoryOutputStream text;
+    text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
+    for (int i = 0; i < levels; ++i)
+        text << "<Korv>";
+    text.write (data + 3, size - 3);
+    for (int i = 0; i < levels; ++i)
+        text << "</Korv>";
+
+    juce::MemoryOutputStream container;
+    container.write ("VC2!", 4);
+    container.writeInt ((int) text.getDataSize());
+    container.write (text.getData(), text.getDataSize());
+    container.writeByte (0);
+    return container.getMemoryBlock();
+}
+
 void fail (const char* what)
 {
     std::fprintf (stderr, "property failed: %s\n", what);

@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const juce::MemoryBlock bytes (data, size);
+    const auto bytes = fuzzing::withNesting (data, size);
+    data = static_cast<const uint8_t*> (bytes.getData());
+    size = bytes.getSize();
     const auto decoded = PresetFile::decode (bytes);
 
     folder.deleteRecursively();
@@ -67,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // (Two empty blocks are compared by size alone: the framework's comparison reads no bytes,
     // but hands memcmp a null pointer.)
     const bool unchanged = after.getSize() == bytes.getSize() && (size == 0 || after == bytes);
-    if (decoded == nullptr && ! unchanged)
-        fuzzing::fail ("a file that is not a readable preset was changed by a scan");
+    if ((decoded == nullptr || ! PresetFile::holdsItsWholeLength (bytes)) && ! unchanged)
+        fuzzing::fail ("a file that is not a complete, readable preset was changed by a scan");
 
     for (const auto& f : files)
     {

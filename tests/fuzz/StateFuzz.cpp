@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // Every input starts from the same defaults, so a crash replays from its own bytes alone.
     s.processor.setStateInformation (s.defaults.getData(), (int) s.defaults.getSize());
 
-    s.processor.setStateInformation (data, (int) size);
+    const auto blob = fuzzing::withNesting (data, size);
+    s.processor.setStateInformation (blob.getData(), (int) blob.getSize());
 
     juce::MemoryBlock saved;
     s.processor.getStateInformation (saved);

@@ -110,6 +110,7 @@ TEST_F (PresetLibrary, TwoEntriesAreNeverSorted)
 
 TEST_F (PresetLibrary, HiddenFilesAreNeverListedAndOnlyResourceForksAreDeleted)
 {
+    writePreset ("Default");
     writePreset ("Alpha");
     // What another file system leaves beside a copy: an AppleDouble header, no preset.
     const auto fork = folder.getChildFile ("._Alpha" + Globals::PresetExtention);
@@ -118,12 +119,14 @@ TEST_F (PresetLibrary, HiddenFilesAreNeverListedAndOnlyResourceForksAreDeleted)
     const auto hiddenPresets = { writePreset ("._Beta"), writePreset (".hidden"), writePreset ("") };
 
     // Listing alone changes nothing.
-    EXPECT_EQ (names (library.sortedPresets()), juce::StringArray ({ "Alpha" }));
+    EXPECT_EQ (names (library.sortedPresets()), juce::StringArray ({ "Default", "Alpha" }));
     std::ostringstream out, err;
     EXPECT_EQ (render_tool::run ({ "--list-presets" }, out, err, false), 0);
     EXPECT_TRUE (fork.exists());
 
-    EXPECT_EQ (names (library.fillTheFileArray ({})), juce::StringArray ({ "Alpha" }));
+    EXPECT_EQ (names (library.sortedPresets()), juce::StringArray ({ "Default", "Alpha" }));
+    EXPECT_TRUE (fork.exists());
+    library.fillTheFileArray ({});
     EXPECT_FALSE (fork.exists());
     for (const auto& f : hiddenPresets)
         EXPECT_TRUE (f.existsAsFile()) << f.getFileName();
@@ -350,6 +353,18 @@ TEST_F (PresetLibrary, ARewriteFollowsLinksKeepsModeAndOwnerAndSparesReadOnlyFil
         EXPECT_EQ (extraValue (foreign, Globals::pPresetName), "Foreign");
     }
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, ".*"), 0) << "no temporary file is left";
+
+    // A name near the file system's limit (255 bytes with the extension) is rewritten too.
+    const auto longName = juce::String::repeatedString ("Long ", 48);
+    const auto longPreset = folder.getChildFile (longName + Globals::PresetExtention);
+    {
+        const auto bytes = containerAround ("<Korv>" + stale + "</Korv>");
+        juce::FileOutputStream stream (longPreset);
+        ASSERT_TRUE (stream.openedOk());
+        stream.write (bytes.getData(), bytes.getSize());
+    }
+    fullScan();
+    EXPECT_EQ (extraValue (longPreset, Globals::pPresetName), longName);
 
     // A second scan has nothing to change, and changes nothing: the files keep their inodes.
     const auto inode = [] (const juce::File& f) { struct stat s {}; stat (f.getFullPathName().toRawUTF8(), &s); return s.st_ino; };

@@ -243,6 +243,42 @@ TEST (Chain, NonFiniteInputDoesNotPoisonTheProcessor)
     EXPECT_GT (output.getRMSLevel (0, 256 + latency, 512), 0.05) << "and not silent";
 }
 
+// A broken file or plug-in upstream can send any number at all: once the input is normal again,
+// so is the output, within a block plus the latency (the state the spike left must not ring on).
+TEST (Chain, AbsurdlyLargeInputIsForgottenWithinABlockAndTheLatency)
+{
+    const Settings everyStage { { &P::paramSweetButton, 1.0f }, { &P::paramOomphButton, 1.0f }, { &P::paramPoomphButton, 1.0f },
+                                { &P::paramO2Button, 1.0f }, { &P::pClipperButton, 1.0f }, { &P::pOsTypeSlider, 2.0f },
+                                { &P::paramMixSlider, 0.5f } };
+    const Settings hotDrive { { &P::paramSweetButton, 1.0f }, { &P::paramOomphButton, 1.0f }, { &P::paramPoomphButton, 1.0f },
+                              { &P::paramGainInSlider, 24.0f }, { &P::paramSaturationSlider, 1.5f } };
+    struct Case { double value; int length; };
+    const Case cases[] = { { 1.0e30, 1 }, { -1.0e30, 1 }, { 1.0e6, 1 }, { 1000.0, 1 }, { 1.0e30, 256 }, { 1.0e12, 600 } };
+    constexpr int spikeAt = 1000, total = 48000;
+
+    for (const auto* settings : { &everyStage, &hotDrive })
+    {
+        for (const auto& c : cases)
+        {
+            Chain reference (*settings), hit (*settings);
+            auto input = noise<double> (2, total, 3);
+            input.applyGain (0.3);
+            auto spiked = input;
+            for (int i = spikeAt; i < spikeAt + c.length; ++i)
+                spiked.setSample (0, i, c.value);
+
+            const auto expected = reference.run (input);
+            const auto output = hit.run (spiked);
+            // From then on, in every stretch of 1024 samples, no louder than without the spike
+            // (within 3 dB).
+            const int normalFrom = spikeAt + c.length + hit.blockSize + hit.processor.getLatencySamples();
+            for (int start = normalFrom; start + 1024 <= total; start += 1024)
+                ASSERT_LE (output.getMagnitude (0, start, 1024), 1.41 * expected.getMagnitude (0, start, 1024))
+                    << c.value << " x " << c.length << ": still abnormal " << start - normalFrom << " samples later";
+        }
+    }
+}
+
 TEST (Chain, BlocksLongerThanPreparedAreProcessedInPieces)
 {
     Chain chain ({ { &P::pOsTypeSlider, 2.0f }, { &P::pClipperButton, 1.0f } }, 48000.0, 64);

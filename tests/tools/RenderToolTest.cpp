@@ -1,7 +1,12 @@
-// The render tool end to end, in-process: what it writes, and how it refuses bad input without
-// leaving anything half-written or touching the input.
+// The render tool end to end, in-process: what it writes and where, how it reads what it is given,
+// how it refuses bad input without leaving anything half-written or touching the input, and that
+// a render is what the processor does to the file, sample for sample.
 
+#include "processor/ParameterCatalogue.h"
+#include "processor/ParameterIndex.h"
+#include "processor/PluginProcessor.h"
 #include "programme/DemoProgramme.h"
+#include "render/AudioInput.h"
 #include "render/ParameterAssignment.h"
 #include "render/RenderTool.h"
 #include "support/AudioFiles.h"
@@ -9,7 +14,11 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cstdlib>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using testing_support::readerFor;
 using testing_support::writeWav;
@@ -32,57 +41,428 @@ ToolRun runTool (const juce::StringArray& args)
     return r;
 }
 
+// The samples of a file, exactly as stored: integers as k / 2^(bits-1), floats as they are.
+juce::AudioBuffer<double> samplesOf (const juce::File& file)
+{
+    std::unique_ptr<AudioInput> input;
+    if (AudioInput::open (file.getFullPathName(), input).failed())
+        return {};
+    juce::AudioBuffer<double> audio (input->channels(), (int) input->presentLength());
+    input->read (audio, 0, 0, audio.getNumSamples());
+    return audio;
+}
+
+juce::AudioBuffer<float> sine (double rate, double seconds, double frequency, float amplitude, int channels = 2)
+{
+    juce::AudioBuffer<float> b (channels, (int) (rate * seconds));
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < b.getNumSamples(); ++i)
+            b.setSample (c, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * i / rate));
+    return b;
+}
+
+// A WAV header with any format tag and sample size, and a little data.
+juce::MemoryBlock wavHeader (int tag, int bits, int channels = 2, int rate = 48000)
+{
+    juce::MemoryOutputStream out;
+    const int blockAlign = channels * bits / 8;
+    out.write ("RIFF", 4); out.writeInt (36 + 64); out.write ("WAVE", 4);
+    out.write ("fmt ", 4); out.writeInt (16); out.writeShort ((short) tag); out.writeShort ((short) channels);
+    out.writeInt (rate); out.writeInt (rate * blockAlign); out.writeShort ((short) blockAlign); out.writeShort ((short) bits);
+    out.write ("data", 4); out.writeInt (64); out.writeRepeatedByte (0, 64);
+    return out.getMemoryBlock();
+}
+
 class RenderTool : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        // The preset library lives in a home folder of the test's own.
+        previousHome = juce::File ("~").getFullPathName();
         folder = juce::File::createTempFile ("render-tool");
         folder.createDirectory();
+        setenv ("HOME", folder.getChildFile ("home").getFullPathName().toRawUTF8(), 1);
         input = folder.getChildFile ("in.wav");
-        ASSERT_TRUE (writeWav (input, programme::makeDemoMix (44100.0, 0.5), 44100.0, 16));
-        inputBytes.reset();
+        ASSERT_TRUE (writeWav (input, programme::makeDemoMix (44100.0, 0.5), 44100.0, 24));
         input.loadFileAsData (inputBytes);
     }
 
     void TearDown() override
     {
-        // The input is never touched, and nothing but what a test wrote is left in the folder.
+        // The input is never touched.
         juce::MemoryBlock now;
         input.loadFileAsData (now);
         EXPECT_EQ (now, inputBytes);
+        setenv ("HOME", previousHome.toRawUTF8(), 1);
         folder.deleteRecursively();
     }
 
     juce::String path (const char* name) const { return folder.getChildFile (name).getFullPathName(); }
-    int filesInFolder() const { return folder.getNumberOfChildFiles (juce::File::findFiles); }
+    juce::String in() const { return input.getFullPathName(); }
+    int temporaries() const { return folder.getNumberOfChildFiles (juce::File::findFiles, ".brenmoor-*"); }
 
+    juce::String previousHome;
     juce::File folder, input;
     juce::MemoryBlock inputBytes;
 };
 } // namespace
 
-TEST_F (RenderTool, RendersAtTheInputsRateAndLengthIn24BitOrFloat)
-{
-    struct Case { juce::StringArray extra; int bits; };
-    const Case cases[] = { { {}, 24 }, { { "--float" }, 32 }, { { "--block", "1" }, 24 }, { { "--align", "--block", "4096" }, 24 } };
+//==================================================================================================
+// What is written.
 
+TEST_F (RenderTool, TheOutputKeepsTheInputsFormatUnlessToldAndFollowsItsName)
+{
+    const auto floatInput = folder.getChildFile ("float.wav");
+    ASSERT_TRUE (writeWav (floatInput, programme::makeDemoMix (48000.0, 0.2), 48000.0, 32));
+    const auto sixteen = folder.getChildFile ("sixteen.wav");
+    ASSERT_TRUE (writeWav (sixteen, programme::makeDemoMix (48000.0, 0.2), 48000.0, 16));
+
+    struct Case { juce::String from; juce::StringArray extra; const char* to; const char* format; int bits; bool isFloat; };
+    const Case cases[] = {
+        { in(), {}, "a.wav", "WAV", 24, false },
+        { sixteen.getFullPathName(), {}, "b.wav", "WAV", 16, false },
+        { floatInput.getFullPathName(), {}, "c.wav", "WAV", 32, true },
+        { floatInput.getFullPathName(), {}, "d.aiff", "AIFF", 24, false },
+        { in(), { "--bits", "16" }, "e.aif", "AIFF", 16, false },
+        { in(), { "--float" }, "f.wav", "WAV", 32, true },
+        { in(), { "--format", "aiff" }, "g.wav", "AIFF", 24, false },
+        { in(), { "--block", "1" }, "h.wav", "WAV", 24, false },
+    };
     for (const auto& c : cases)
     {
-        juce::StringArray args { input.getFullPathName(), path ("out.wav") };
-        args.addArray (c.extra);
+        juce::StringArray args (c.extra);
+        args.addArray ({ c.from, path (c.to) });
         const auto r = runTool (args);
-        ASSERT_EQ (r.code, 0) << r.err;
+        ASSERT_EQ (r.code, 0) << c.to << ": " << r.err;
 
-        auto reader = readerFor (folder.getChildFile ("out.wav"));
-        ASSERT_NE (reader, nullptr);
-        EXPECT_EQ ((int) reader->bitsPerSample, c.bits);
-        EXPECT_EQ (reader->usesFloatingPointData, c.bits == 32);
-        EXPECT_EQ (reader->sampleRate, 44100.0);
-        EXPECT_EQ (reader->numChannels, 2u);
-        EXPECT_EQ (reader->lengthInSamples, (juce::int64) 22050);
+        std::unique_ptr<AudioInput> written;
+        ASSERT_TRUE (AudioInput::open (path (c.to), written).wasOk()) << c.to;
+        std::unique_ptr<AudioInput> source;
+        ASSERT_TRUE (AudioInput::open (c.from, source).wasOk());
+        EXPECT_EQ (written->formatName(), c.format) << c.to;
+        EXPECT_EQ (written->bitsPerSample(), c.bits) << c.to;
+        EXPECT_EQ (written->isFloat(), c.isFloat) << c.to;
+        EXPECT_EQ (written->sampleRate(), source->sampleRate()) << c.to;
+        EXPECT_EQ (written->channels(), 2) << c.to;
+        EXPECT_EQ (written->promisedLength(), source->promisedLength()) << c.to << ": as long as the input";
     }
-    EXPECT_EQ (filesInFolder(), 2) << "no temporary file is left behind";
+    EXPECT_EQ (temporaries(), 0);
+}
+
+TEST_F (RenderTool, OutputIsAlignedAndCompleteByDefaultAndHostLikeWhenRaw)
+{
+    // An impulse 10 samples before the end: the oversamplers delay it by their latency.
+    const int length = 4000;
+    juce::AudioBuffer<float> audio (2, length);
+    audio.clear();
+    audio.setSample (0, length - 10, 0.5f);
+    audio.setSample (1, length - 10, 0.5f);
+    const auto impulse = folder.getChildFile ("impulse.wav");
+    ASSERT_TRUE (writeWav (impulse, audio, 48000.0, 24));
+
+    for (const auto* os : { "VINT.", "HD" })
+    {
+        const juce::StringArray settings { "--factory", "--float", "--set", juce::String ("OS Type=") + os, "--set", "Clip SW=ON" };
+        auto args = settings;
+        args.addArray ({ impulse.getFullPathName(), path ("aligned.wav") });
+        ASSERT_EQ (runTool (args).code, 0);
+        args = settings;
+        args.addArray ({ "--raw", impulse.getFullPathName(), path ("raw.wav") });
+        ASSERT_EQ (runTool (args).code, 0);
+
+        const auto aligned = samplesOf (folder.getChildFile ("aligned.wav"));
+        const auto raw = samplesOf (folder.getChildFile ("raw.wav"));
+        ASSERT_EQ (aligned.getNumSamples(), length);
+        ASSERT_EQ (raw.getNumSamples(), length);
+        int peak = 0;
+        for (int i = 0; i < length; ++i)
+            if (std::abs (aligned.getSample (0, i)) > std::abs (aligned.getSample (0, peak)))
+                peak = i;
+        EXPECT_NEAR (peak, length - 10, 1) << os << ": the impulse where it was";
+        EXPECT_LT (raw.getMagnitude (0, length - 20, 20), 0.05) << os << ": a host's track still has it to come";
+    }
+}
+
+TEST_F (RenderTool, TheFirstSampleAlreadyHasTheSettingsAskedFor)
+{
+    // A steady tone with half of the dry signal mixed in: no fade-in, no comb filter while the dry
+    // delay would glide to the latency.
+    const auto tone = folder.getChildFile ("tone.wav");
+    ASSERT_TRUE (writeWav (tone, sine (48000.0, 1.0, 997.0, 0.25f), 48000.0, 32));
+    for (const auto* os : { "VINT.", "HD" })
+    {
+        ASSERT_EQ (runTool ({ "--factory", "--float", "--set", "Mix=50", "--set", juce::String ("OS Type=") + os, "--set", "Sat=60",
+                              tone.getFullPathName(), path ("out.wav") }).code, 0);
+        const auto out = samplesOf (folder.getChildFile ("out.wav"));
+        const int tenMs = 480;
+        const double start = out.getRMSLevel (0, 0, tenMs), steady = out.getRMSLevel (0, 24000, tenMs);
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (start / steady), 0.0, 0.2) << os;
+    }
+}
+
+TEST_F (RenderTool, BypassAndSilentSettingsGiveBackTheInputBitForBit)
+{
+    const auto sixteen = folder.getChildFile ("sixteen.wav");
+    ASSERT_TRUE (writeWav (sixteen, programme::makeDemoMix (48000.0, 0.3), 48000.0, 16));
+    // Full scale both ways, where a conversion that scales by 2^n - 1 loses a step.
+    juce::AudioBuffer<float> extremes (2, 1000);
+    for (int i = 0; i < 1000; ++i)
+        for (int c = 0; c < 2; ++c)
+            extremes.setSample (c, i, i % 3 == 0 ? 1.0f : i % 3 == 1 ? -1.0f : (float) (i - 500) / 8388608.0f);
+    const auto edges = folder.getChildFile ("edges.wav");
+    ASSERT_TRUE (writeWav (edges, extremes, 48000.0, 24));
+
+    for (const auto& source : { input, sixteen, edges })
+    {
+        ASSERT_EQ (runTool ({ "--set", "Bypass=ON", source.getFullPathName(), path ("null.wav") }).code, 0);
+        const auto before = samplesOf (source), after = samplesOf (folder.getChildFile ("null.wav"));
+        ASSERT_EQ (after.getNumSamples(), before.getNumSamples());
+        int differing = 0;
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < before.getNumSamples(); ++i)
+                differing += before.getSample (c, i) != after.getSample (c, i) ? 1 : 0;
+        EXPECT_EQ (differing, 0) << source.getFileName();
+    }
+}
+
+TEST_F (RenderTool, ClippingIsCountedAndFloatIsSuggested)
+{
+    juce::AudioBuffer<float> square (2, 48000);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 48000; ++i)
+            square.setSample (c, i, (i / 50) % 2 == 0 ? 1.0f : -1.0f);
+    const auto loud = folder.getChildFile ("square.wav");
+    ASSERT_TRUE (writeWav (loud, square, 48000.0, 24));
+
+    auto r = runTool ({ "--factory", "--set", "Main Out=6", loud.getFullPathName(), path ("out.wav") });
+    ASSERT_EQ (r.code, 0) << r.err;
+    EXPECT_NE (r.err.find ("samples clipped in the 24-bit WAV output"), std::string::npos) << r.err;
+    EXPECT_NE (r.err.find ("--float"), std::string::npos);
+
+    r = runTool ({ "--factory", "--float", "--set", "Main Out=6", loud.getFullPathName(), path ("out.wav") });
+    EXPECT_EQ (r.err.find ("clipped"), std::string::npos) << r.err;
+    EXPECT_GT (samplesOf (folder.getChildFile ("out.wav")).getMagnitude (0, 0, 48000), 1.5);
+}
+
+TEST_F (RenderTool, ASeedRepeatsTheRenderWhateverTheBlockSize)
+{
+    const juce::StringArray everyStage { "--factory", "--set", "Sweet SW=ON", "--set", "Sweet=60", "--set", "Oomph SW=ON",
+                                         "--set", "Poomph SW=ON", "--set", "Clip SW=ON", "--set", "O2 SW=ON", "--set", "O2=40" };
+    auto render = [&] (const char* name, juce::StringArray extra)
+    {
+        auto args = everyStage;
+        args.addArray (extra);
+        args.addArray ({ in(), path (name) });
+        EXPECT_EQ (runTool (args).code, 0);
+        juce::MemoryBlock bytes;
+        folder.getChildFile (name).loadFileAsData (bytes);
+        return bytes;
+    };
+    const auto first = render ("a.wav", { "--seed", "7" });
+    EXPECT_EQ (render ("b.wav", { "--seed", "7" }), first);
+    EXPECT_EQ (render ("c.wav", { "--seed", "7", "--block", "1" }), first);
+    EXPECT_EQ (render ("d.wav", { "--seed", "7", "--block", "4096" }), first);
+    EXPECT_NE (render ("e.wav", { "--seed", "8" }), first) << "the drift is there, and follows the seed";
+}
+
+TEST_F (RenderTool, SaysWhereItsSettingsStartAndCanStartFromTheFactory)
+{
+    // A user's "Default" with the output 6 dB down.
+    ASSERT_EQ (runTool ({ "--list-presets" }).code, 0);
+    const auto deflt = juce::File ("~/Documents/Stavrel/Brenmoor/Presets/Default.KorvPreset");
+    ASSERT_TRUE (deflt.existsAsFile()) << "the library is made on first use";
+    {
+        PluginProcessor processor;
+        processor.getValueTreeState().getParameter (PluginProcessor::paramMainOutSlider)->setValueNotifyingHost (
+            processor.getValueTreeState().getParameter (PluginProcessor::paramMainOutSlider)->convertTo0to1 (-6.0f));
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        deflt.replaceWithData (state.getData(), state.getSize());
+    }
+
+    auto r = runTool ({ in(), path ("user.wav") });
+    EXPECT_NE (r.out.find ("Starting from the preset \"Default\""), std::string::npos) << r.out;
+    r = runTool ({ "--factory", in(), path ("factory.wav") });
+    EXPECT_NE (r.out.find ("Starting from the factory settings"), std::string::npos) << r.out;
+    const auto user = samplesOf (folder.getChildFile ("user.wav")), factory = samplesOf (folder.getChildFile ("factory.wav"));
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (user.getRMSLevel (0, 0, user.getNumSamples()) / factory.getRMSLevel (0, 0, user.getNumSamples())), -6.0, 0.1);
+
+    const auto listing = [] (juce::StringArray args)
+    {
+        args.add ("--list-parameters");
+        return juce::StringArray::fromLines (juce::String (runTool (args).out));
+    };
+    const auto mainOut = [] (const juce::StringArray& lines)
+    {
+        for (const auto& line : lines)
+            if (line.contains ("vx_korv_mainout_sldr"))
+                return line;
+        return juce::String();
+    };
+    EXPECT_TRUE (mainOut (listing ({})).endsWith ("-6.0 dB")) << mainOut (listing ({}));
+    EXPECT_TRUE (mainOut (listing ({ "--factory" })).endsWith ("0.0 dB"));
+    EXPECT_TRUE (mainOut (listing ({ "--factory", "--set", "Main Out=-2.5" })).endsWith ("-2.5 dB"));
+    EXPECT_TRUE (mainOut (listing ({})).contains ("-24 to 6 dB"));
+}
+
+TEST_F (RenderTool, SeveralInputsGoIntoAFolderUnderTheirOwnNames)
+{
+    const auto second = folder.getChildFile ("second.aiff");
+    ASSERT_EQ (runTool ({ "-q", in(), second.getFullPathName() }).code, 0);
+    const auto outputs = folder.getChildFile ("renders");
+    outputs.createDirectory();
+
+    const auto r = runTool ({ "-q", in(), second.getFullPathName(), outputs.getFullPathName() });
+    ASSERT_EQ (r.code, 0) << r.err;
+    EXPECT_TRUE (r.out.empty()) << "quiet: " << r.out;
+    EXPECT_NE (readerFor (outputs.getChildFile ("in.wav")), nullptr);
+    EXPECT_TRUE (outputs.getChildFile ("second.aiff").existsAsFile());
+
+    EXPECT_EQ (runTool ({ in(), second.getFullPathName(), path ("not-a-folder.wav") }).code, 2);
+    EXPECT_EQ (runTool ({ in(), in(), outputs.getFullPathName() }).code, 2);
+}
+
+TEST_F (RenderTool, MetadataIsKeptAndLevelsAreReported)
+{
+    juce::StringPairArray metadata;
+    metadata.set (juce::WavAudioFormat::bwavDescription, "Bus print, take 3");
+    metadata.set (juce::WavAudioFormat::bwavOriginator, "Brenmoor tests");
+    const auto tagged = folder.getChildFile ("tagged.wav");
+    {
+        auto stream = tagged.createOutputStream();
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.release(), 48000.0, 2, 24, metadata, 0));
+        const auto tone = sine (48000.0, 2.0, 1000.0, 0.5f);
+        writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+    }
+
+    const auto r = runTool ({ "--factory", "--json", "--set", "Clip SW=ON", "--set", "Clip=-12", tagged.getFullPathName(), path ("out.wav") });
+    ASSERT_EQ (r.code, 0) << r.err;
+    const auto kept = readerFor (folder.getChildFile ("out.wav"))->metadataValues;
+    EXPECT_EQ (kept[juce::WavAudioFormat::bwavDescription], "Bus print, take 3");
+    EXPECT_EQ (kept[juce::WavAudioFormat::bwavOriginator], "Brenmoor tests");
+
+    // A 1 kHz sine at full scale in one channel reads -3.01 LUFS: at -6 dBFS in both, -6.02.
+    const auto json = juce::JSON::parse (juce::String (r.out).fromFirstOccurrenceOf ("{", true, false));
+    const auto* levels = json["inputLevels"].getDynamicObject();
+    ASSERT_NE (levels, nullptr) << r.out;
+    EXPECT_NEAR ((double) levels->getProperty ("integratedLufs"), -6.02, 0.1);
+    EXPECT_NEAR ((double) levels->getProperty ("samplePeakDbfs"), -6.02, 0.05);
+    EXPECT_GT ((double) json["clipperGainReductionDb"], 0.5) << "the clipper worked";
+}
+
+//==================================================================================================
+// Where it is written.
+
+TEST_F (RenderTool, WritesOnlyWhereItShouldAndKeepsWhatItReplaces)
+{
+    const bool root = geteuid() == 0;
+    const auto linkTarget = folder.getChildFile ("target.wav");
+    linkTarget.replaceWithText ("old");
+    const auto link = folder.getChildFile ("link.wav");
+    ASSERT_TRUE (linkTarget.createSymbolicLink (link, false));
+    const auto keepsMode = folder.getChildFile ("mode.wav");
+    keepsMode.replaceWithText ("old");
+    chmod (keepsMode.getFullPathName().toRawUTF8(), 0640);
+    const auto foreign = folder.getChildFile ("foreign.wav");
+    foreign.replaceWithText ("old");
+    if (root)
+    {
+        EXPECT_EQ (chown (foreign.getFullPathName().toRawUTF8(), 65534, 65534), 0);
+    }
+    const auto readOnly = folder.getChildFile ("read-only.wav");
+    readOnly.replaceWithText ("keep me");
+    chmod (readOnly.getFullPathName().toRawUTF8(), 0444);
+    const auto fifo = folder.getChildFile ("fifo");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0644), 0);
+
+    // /dev/null stays a device.
+    EXPECT_EQ (runTool ({ "-q", in(), "/dev/null" }).code, 0);
+    struct stat info {};
+    ASSERT_EQ (stat ("/dev/null", &info), 0);
+    EXPECT_TRUE (S_ISCHR (info.st_mode));
+
+    // A FIFO gets the same bytes as a file would.
+    ASSERT_EQ (runTool ({ "-q", "--seed", "1", in(), path ("file.wav") }).code, 0);
+    juce::MemoryBlock fromFile, fromFifo;
+    folder.getChildFile ("file.wav").loadFileAsData (fromFile);
+    std::thread reader ([&] { juce::FileInputStream s (fifo); s.readIntoMemoryBlock (fromFifo); });
+    EXPECT_EQ (runTool ({ "-q", "--seed", "1", in(), fifo.getFullPathName() }).code, 0);
+    reader.join();
+    EXPECT_EQ (fromFifo, fromFile);
+    EXPECT_EQ (runTool ({ "-q", "--format", "aiff", in(), fifo.getFullPathName() }).code, 2) << "AIFF cannot stream";
+
+    for (const auto& target : { link, keepsMode, foreign })
+        EXPECT_EQ (runTool ({ "-q", in(), target.getFullPathName() }).code, 0) << target.getFileName();
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_NE (readerFor (linkTarget), nullptr) << "the link's target holds the render";
+    ASSERT_EQ (stat (keepsMode.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0640u);
+    if (root)
+    {
+        ASSERT_EQ (stat (foreign.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_uid, 65534u);
+    }
+
+    const auto r = runTool ({ in(), readOnly.getFullPathName() });
+    EXPECT_EQ (r.code, 1);
+    EXPECT_NE (r.err.find ("read-only"), std::string::npos) << r.err;
+    EXPECT_EQ (readOnly.loadFileAsString(), "keep me");
+    EXPECT_EQ (temporaries(), 0);
+}
+
+//==================================================================================================
+// What it reads, and what it refuses.
+
+TEST_F (RenderTool, InputIsRecognisedByItsContent)
+{
+    const auto noName = folder.getChildFile ("take-3");
+    input.copyFileTo (noName);
+    ASSERT_EQ (runTool ({ "-q", in(), path ("aiff-named.aiff") }).code, 0);
+    const auto misnamed = folder.getChildFile ("really-aiff.wav");
+    folder.getChildFile ("aiff-named.aiff").copyFileTo (misnamed);
+
+    for (const auto& f : { noName, misnamed })
+    {
+        const auto r = runTool ({ "-q", f.getFullPathName(), path ("out.wav") });
+        EXPECT_EQ (r.code, 0) << f.getFileName() << ": " << r.err;
+    }
+}
+
+TEST_F (RenderTool, ATruncatedInputIsRefusedOrRenderedAsFarAsItGoes)
+{
+    const auto half = folder.getChildFile ("half.wav");
+    half.replaceWithData (inputBytes.getData(), inputBytes.getSize() / 2);
+    auto bytes = inputBytes;
+    auto* data = static_cast<char*> (bytes.getData());
+    size_t dataChunk = 12;
+    while (dataChunk + 8 < bytes.getSize() && std::memcmp (data + dataChunk, "data", 4) != 0)
+        ++dataChunk;
+    const auto headerOnly = folder.getChildFile ("header.wav");
+    headerOnly.replaceWithData (data, dataChunk + 8);
+    // A header that claims 4 GB of data on a file of under a megabyte.
+    const juce::uint32 huge = 0xfffffff0u;
+    std::memcpy (data + dataChunk + 4, &huge, 4);
+    const auto liar = folder.getChildFile ("liar.wav");
+    liar.replaceWithData (bytes.getData(), bytes.getSize());
+
+    for (const auto& f : { half, headerOnly, liar })
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        auto r = runTool ({ "-q", f.getFullPathName(), path ("out.wav") });
+        EXPECT_EQ (r.code, 1) << f.getFileName();
+        EXPECT_NE (r.err.find ("cut short (premature end of file)"), std::string::npos) << r.err;
+        EXPECT_FALSE (folder.getChildFile ("out.wav").exists());
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 20000.0);
+    }
+
+    const auto r = runTool ({ "-q", "--accept-truncated", half.getFullPathName(), path ("out.wav") });
+    ASSERT_EQ (r.code, 0) << r.err;
+    EXPECT_NE (r.err.find ("warning: "), std::string::npos);
+    const auto rendered = samplesOf (folder.getChildFile ("out.wav")).getNumSamples();
+    const auto whole = samplesOf (input).getNumSamples();
+    EXPECT_NEAR (rendered, whole / 2, 10);
 }
 
 TEST_F (RenderTool, RefusesBadInputWithOneClearLineAndNoOutput)
@@ -93,36 +473,65 @@ TEST_F (RenderTool, RefusesBadInputWithOneClearLineAndNoOutput)
     notAudio.replaceWithText ("just text");
     const auto notState = folder.getChildFile ("bad.KorvPreset");
     notState.replaceWithText ("VC2! but not really");
+    const auto doubles = folder.getChildFile ("doubles.wav");
+    const auto doublesHeader = wavHeader (3, 64);
+    doubles.replaceWithData (doublesHeader.getData(), doublesHeader.getSize());
+    const auto muLaw = folder.getChildFile ("mulaw.wav");
+    const auto muLawHeader = wavHeader (7, 8);
+    muLaw.replaceWithData (muLawHeader.getData(), muLawHeader.getSize());
 
     struct Case { juce::StringArray args; int code; const char* says; };
-    const auto in = input.getFullPathName();
     const auto out = path ("out.wav");
     const Case cases[] = {
         { { path ("missing.wav"), out }, 1, "no such file" },
-        { { notAudio.getFullPathName(), out }, 1, "not a WAV or AIFF" },
+        { { folder.getFullPathName(), out }, 1, "it is a folder" },
+        { { in() + "/inside.wav", out }, 1, "cannot read" },
+        { { notAudio.getFullPathName(), out }, 1, "this tool reads WAV and AIFF with 8 to 32-bit integer or 32-bit float" },
+        { { doubles.getFullPathName(), out }, 1, "it is 64-bit float WAV" },
+        { { muLaw.getFullPathName(), out }, 1, "it is mu-law WAV" },
         { { sixChannels.getFullPathName(), out }, 1, "6 channels" },
-        { { in, in }, 1, "must not be the input" },
-        { { in, folder.getFullPathName() + "/./in.wav" }, 1, "must not be the input" },
-        { { in, path ("no/such/folder/out.wav") }, 1, "folder does not exist" },
-        { { "-s", "Loudness=3", in, out }, 2, "unknown parameter 'Loudness'" },
-        { { "-s", "Main Out=12", in, out }, 2, "-24 to 6 dB" },
-        { { "-s", "Mix=150 %D", in, out }, 2, "Mix takes 0 to 1" },
-        { { "-s", "Clip SW=perhaps", in, out }, 2, "not a value of Clip SW" },
-        { { "--state", notState.getFullPathName(), in, out }, 1, "not a Brenmoor state or preset" },
-        { { "--block", "0", in, out }, 2, "--block" },
-        { { "--frobnicate", in, out }, 2, "unknown option" },
-        { { in }, 2, "needs an INPUT and an OUTPUT" },
+        { { in(), in() }, 1, "must not be the input" },
+        { { in(), folder.getFullPathName() + "/./in.wav" }, 1, "must not be the input" },
+        { { in(), path ("no/such/folder/out.wav") }, 1, "its folder does not exist" },
+        { { in(), path ("out.flac") }, 2, "not FLAC" },
+        { { in(), path ("out.mp3") }, 2, "not MP3" },
+        { { in(), path ("out") }, 2, "the name has no extension" },
+        { { "-s", "Loudness=3", in(), out }, 2, "unknown parameter 'Loudness'" },
+        { { "-s", "Main Out=12", in(), out }, 2, "Main Out takes a number from -24 to 6" },
+        { { "--state", notState.getFullPathName(), in(), out }, 1, "not a Brenmoor state or preset" },
+        { { "--state", folder.getFullPathName(), in(), out }, 1, "it is a folder" },
+        { { "--block", "0", in(), out }, 2, "--block" },
+        { { "--seed", "x", in(), out }, 2, "--seed" },
+        { { "--bits", "12", in(), out }, 2, "--bits" },
+        { { "--float", "--format", "aiff", in(), out }, 1, "name the output .wav for float" },
+        { { "--frobnicate", in(), out }, 2, "unknown option" },
+        { { "--raw=yes", in(), out }, 2, "takes no value" },
+        { { in() }, 2, "needs an INPUT and an OUTPUT" },
+        { { "--preset", "Nothing like it", in(), out }, 1, "no preset named 'Nothing like it'" },
     };
 
     for (const auto& c : cases)
     {
         const auto r = runTool (c.args);
         EXPECT_EQ (r.code, c.code) << c.args.joinIntoString (" ");
-        EXPECT_NE (r.err.find (c.says), std::string::npos) << r.err;
+        EXPECT_NE (r.err.find (c.says), std::string::npos) << c.args.joinIntoString (" ") << " said: " << r.err;
         EXPECT_EQ (std::count (r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_FALSE (folder.getChildFile ("out.wav").exists()) << c.args.joinIntoString (" ");
     }
-    EXPECT_EQ (filesInFolder(), 4);
+    EXPECT_EQ (temporaries(), 0);
+}
+
+TEST_F (RenderTool, DoubleDashEndsTheOptionsAndVersionAndHelpAnswer)
+{
+    const auto dashed = folder.getChildFile ("-dashed.wav");
+    input.copyFileTo (dashed);
+    const auto r = runTool ({ "-q", "--", dashed.getFullPathName().replace (folder.getFullPathName() + "/", ""), path ("out.wav") });
+    // A relative name that begins with '-' is a file after "--"; here it is not in the working folder.
+    EXPECT_NE (r.err.find ("no such file"), std::string::npos) << r.err;
+    EXPECT_EQ (runTool ({ "-q", "--", dashed.getFullPathName(), path ("out.wav") }).code, 0);
+
+    EXPECT_NE (runTool ({ "--version" }).out.find ("brenmoor-render " BRENMOOR_VERSION_STRING), std::string::npos);
+    EXPECT_NE (runTool ({ "--help" }).out.find ("Exit status"), std::string::npos);
 }
 
 TEST_F (RenderTool, AnExistingOutputIsReplacedOnlyOnSuccess)
@@ -130,30 +539,42 @@ TEST_F (RenderTool, AnExistingOutputIsReplacedOnlyOnSuccess)
     const auto out = folder.getChildFile ("out.wav");
     out.replaceWithText ("previous render");
 
-    EXPECT_EQ (runTool ({ "-s", "Mix=7", input.getFullPathName(), out.getFullPathName() }).code, 2);
+    EXPECT_EQ (runTool ({ "-s", "Mix=700", in(), out.getFullPathName() }).code, 2);
+    EXPECT_EQ (out.loadFileAsString(), "previous render");
+    const auto notAudio = folder.getChildFile ("notes.wav");
+    notAudio.replaceWithText ("just text");
+    EXPECT_EQ (runTool ({ notAudio.getFullPathName(), out.getFullPathName() }).code, 1);
     EXPECT_EQ (out.loadFileAsString(), "previous render");
 
-    EXPECT_EQ (runTool ({ input.getFullPathName(), out.getFullPathName() }).code, 0);
+    EXPECT_EQ (runTool ({ in(), out.getFullPathName() }).code, 0);
     EXPECT_NE (readerFor (out), nullptr);
 }
 
-TEST (RenderToolParameters, ReadsIdsNamesPlainValuesAndShownTexts)
+//==================================================================================================
+// Parameter text on the command line.
+
+TEST (RenderToolParameters, AcceptsNumbersInTheShownUnitsAndTheParametersWords)
 {
     struct Case { const char* argument; const char* id; float value; };
     const Case cases[] = {
         { "vx_korv_mainout_sldr=-3", "vx_korv_mainout_sldr", -3.0f },
         { "Main Out=-3 dB", "vx_korv_mainout_sldr", -3.0f },
-        { "main out = -3.0 dB", "vx_korv_mainout_sldr", -3.0f },
+        { "main out = -3.0dB", "vx_korv_mainout_sldr", -3.0f },
+        { "Main Out=+1.5e0 DB", "vx_korv_mainout_sldr", 1.5f },
         { "Sat=80 %", "vx_korv_saturation_sldr", 0.8f },
-        { "Sat=0.8", "vx_korv_saturation_sldr", 0.8f },
+        { "Sat=80", "vx_korv_saturation_sldr", 0.8f },
+        { "Mix=50 %D", "vx_korv_mix_sldr", 0.5f },
+        { "Mix=50", "vx_korv_mix_sldr", 0.5f },
+        { "Oomph=38.5Hz", "vx_korv_oomph_sldr", 38.5f },
         { "Sat. @=INPUT", "vx_korv_satpos_btn", 1.0f },
         { "OS Type=HD", "vx_korv_ostype_btn", 2.0f },
-        { "OS Type=int.", "vx_korv_ostype_btn", 1.0f },
+        { "OS Type=int", "vx_korv_ostype_btn", 1.0f },
+        { "OS Type=2", "vx_korv_ostype_btn", 2.0f },
         { "Clip SW=ON", "vx_korv_clipper_btn", 1.0f },
+        { "Clip SW=0", "vx_korv_clipper_btn", 0.0f },
         { "Route SW=Post", "vx_korv_routswitch_btn", 1.0f },
-        { "Clip=6 dB", "vx_korv_clipper_sldr", -6.0f }, // the Clip text reads any number as a level below zero
+        { "Clip=-6 dB", "vx_korv_clipper_sldr", -6.0f },
     };
-
     for (const auto& c : cases)
     {
         ParameterAssignment a;
@@ -162,19 +583,64 @@ TEST (RenderToolParameters, ReadsIdsNamesPlainValuesAndShownTexts)
         EXPECT_EQ (a.index, parameter_input::findParameter (c.id)) << c.argument;
         EXPECT_NEAR (a.value, c.value, 1e-6f) << c.argument;
     }
+}
 
-    // A plain number is taken as it stands, so it must lie inside the range.
-    ParameterAssignment clip;
-    EXPECT_TRUE (parameter_input::parseAssignment ("Clip=6", clip).failed());
+TEST (RenderToolParameters, RefusesAnythingElseSayingWhatItTakes)
+{
+    struct Case { const char* argument; const char* says; };
+    const Case cases[] = {
+        { "Main Out=-3,5 dB", "a decimal point, not a comma" },
+        { "Main Out=3-5", "Main Out takes a number from -24 to 6, optionally followed by dB" },
+        { "Main Out=0x3", "not '0x3'" },
+        { "Main Out=-+3", "not '-+3'" },
+        { "Main Out=-3 foo", "not '-3 foo'" },
+        { "Main Out=-3 %", "not '-3 %'" },
+        { "Main Out=inf", "not 'inf'" },
+        { "Main Out=nan", "not 'nan'" },
+        { "Main Out=", "no value given" },
+        { "Sat=0.8 Hz", "Sat takes a number from 0 to 150, optionally followed by %" },
+        { "Mix=150 %D", "outside the range" },
+        { "Clip=6 dB", "Clip takes a number from -18 to 0" },
+        { "Clip SW=perhaps", "Clip SW takes OFF or ON (or 0 or 1)" },
+        { "Clip SW=0.5", "not '0.5'" },
+        { "OS Type=3", "OS Type takes VINT., INT. or HD (or 0, 1 or 2)" },
+        { "Main Out", "expected NAME=VALUE" },
+    };
+    for (const auto& c : cases)
+    {
+        ParameterAssignment a;
+        const auto result = parameter_input::parseAssignment (c.argument, a);
+        ASSERT_TRUE (result.failed()) << c.argument;
+        EXPECT_TRUE (result.getErrorMessage().contains (c.says)) << c.argument << ": " << result.getErrorMessage();
+    }
+}
+
+TEST (RenderToolParameters, EveryTextTheToolPrintsReadsBack)
+{
+    const auto& rows = parameterCatalogue();
+    for (int i = 0; i < ParamIndex::numCommon; ++i)
+    {
+        const auto& row = rows[(size_t) i];
+        for (const float v : { row.start, row.end, row.initial, 0.37f * row.start + 0.63f * row.end })
+        {
+            const auto snapped = row.interval >= 0.1f ? row.start + row.interval * std::round ((v - row.start) / row.interval) : v;
+            const auto text = parameter_input::textOf (i, snapped);
+            float back = 0.0f;
+            const auto r = parameter_input::readValue (i, text, back);
+            ASSERT_TRUE (r.wasOk()) << row.name << " '" << text << "': " << r.getErrorMessage();
+            EXPECT_EQ (parameter_input::textOf (i, back), text) << row.name;
+        }
+    }
 }
 
 TEST (RenderToolParameters, ListsTheParametersInHostOrder)
 {
-    const auto r = runTool ({ "--list-parameters" });
+    const auto r = runTool ({ "--factory", "--list-parameters" });
     ASSERT_EQ (r.code, 0);
     const auto lines = juce::StringArray::fromLines (juce::String (r.out).trimEnd());
-    ASSERT_EQ (lines.size(), 29);
-    EXPECT_TRUE (lines[0].startsWith (" 0  vx_korv_infodump_btn"));
-    EXPECT_TRUE (lines[18].contains ("vx_korv_mainout_sldr") && lines[18].contains ("-24 to 6 dB") && lines[18].contains ("\"0.0 dB\""));
-    EXPECT_TRUE (lines[28].contains ("vx_korv_clip_knee_sldr"));
+    ASSERT_EQ (lines.size(), 32) << r.out; // where the values come from, a heading, 29 rows, a note
+    EXPECT_TRUE (lines[2].startsWith ("0   vx_korv_infodump_btn"));
+    EXPECT_TRUE (lines[20].contains ("vx_korv_mainout_sldr") && lines[20].contains ("-24 to 6 dB") && lines[20].contains ("0.0 dB"));
+    EXPECT_TRUE (lines[19].contains ("0 to 100 %D"));
+    EXPECT_TRUE (lines[30].contains ("vx_korv_clip_knee_sldr"));
 }

@@ -1,53 +1,53 @@
 #include "AudioFileRenderer.h"
 
+#include <algorithm>
 #include <sys/stat.h>
+
+std::function<void (const juce::File&)> AudioFileRenderer::onTemporaryFile;
 
 bool AudioFileRenderer::sameFile (const juce::File& a, const juce::File& b)
 {
-    if (a == b || a.getLinkedTarget() == b.getLinkedTarget())
+    if (a == b)
         return true;
-
     struct stat sa {}, sb {};
     if (stat (a.getFullPathName().toRawUTF8(), &sa) == 0 && stat (b.getFullPathName().toRawUTF8(), &sb) == 0)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     return false;
 }
 
-juce::Result AudioFileRenderer::render (juce::AudioProcessor& processor,
-                                        const juce::File& input,
-                                        const juce::File& output,
+namespace
+{
+RenderReport::Levels levelsOf (const LoudnessAnalysis& analysis)
+{
+    return { analysis.integratedLufs(), analysis.samplePeakDb(), analysis.truePeakDb() };
+}
+} // namespace
+
+juce::Result AudioFileRenderer::render (PluginProcessor& processor,
+                                        AudioInput& input,
+                                        const juce::String& outputPath,
                                         const RenderSettings& settings,
-                                        const Configure& configure,
                                         const Progress& progress,
                                         RenderReport& report)
 {
-    if (! input.existsAsFile())
-        return juce::Result::fail ("cannot read " + input.getFullPathName() + ": no such file");
-    if (sameFile (input, output))
-        return juce::Result::fail ("the output must not be the input file (" + input.getFullPathName() + ")");
-    if (output.isDirectory())
-        return juce::Result::fail ("the output " + output.getFullPathName() + " is a folder");
-    if (! output.getParentDirectory().isDirectory())
-        return juce::Result::fail ("cannot write " + output.getFullPathName() + ": its folder does not exist");
-
-    juce::AudioFormatManager formats;
-    formats.registerFormat (new juce::WavAudioFormat(), true);
-    formats.registerFormat (new juce::AiffAudioFormat(), false);
-
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (input));
-    if (reader == nullptr)
-        return juce::Result::fail ("cannot read " + input.getFullPathName() + ": not a WAV or AIFF file this tool can decode");
-
-    const int channels = (int) reader->numChannels;
-    const double sampleRate = reader->sampleRate;
-    const juce::int64 length = reader->lengthInSamples;
+    const int channels = input.channels();
+    const double sampleRate = input.sampleRate();
+    auto length = input.promisedLength();
 
     if (channels < 1 || channels > 2)
-        return juce::Result::fail (input.getFileName() + " has " + juce::String (channels) + " channels; Brenmoor takes mono or stereo");
+        return juce::Result::fail (input.name() + " has " + juce::String (channels) + " channels; Brenmoor takes mono or stereo");
     if (! (sampleRate >= 8000.0 && sampleRate <= 768000.0))
-        return juce::Result::fail (input.getFileName() + " has an unusable sample rate (" + juce::String (sampleRate) + " Hz)");
+        return juce::Result::fail (input.name() + " has an unusable sample rate (" + juce::String (sampleRate) + " Hz)");
+    if (input.isTruncated())
+    {
+        if (! settings.acceptTruncated)
+            return juce::Result::fail (input.name() + " is cut short (premature end of file): its header promises "
+                                       + juce::String (length) + " sample frames, the file holds "
+                                       + juce::String (input.presentLength()) + " (--accept-truncated renders those)");
+        length = input.presentLength();
+    }
     if (length < 1)
-        return juce::Result::fail (input.getFileName() + " holds no audio");
+        return juce::Result::fail (input.name() + " holds no audio");
 
     const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     juce::AudioProcessor::BusesLayout layout;
@@ -56,66 +56,87 @@ juce::Result AudioFileRenderer::render (juce::AudioProcessor& processor,
     if (! processor.setBusesLayout (layout))
         return juce::Result::fail ("the processor refused a " + set.getDescription() + " layout");
 
-    const int block = settings.blockSize;
-    processor.setRateAndBufferSizeDetails (sampleRate, block);
-
-    if (configure)
-        if (auto r = configure (processor); r.failed())
-            return r;
-
-    processor.prepareToPlay (sampleRate, block);
-    const int latency = settings.alignLatency ? processor.getLatencySamples() : 0;
-
-    // Write beside the output, then rename: a failure never leaves a partial file behind.
-    juce::TemporaryFile temporary (output);
-    std::unique_ptr<juce::AudioFormatWriter> writer;
+    // The drift follows the audio, not the wall clock; seeded, it repeats.
+    SampleClockDriftSource drift (settings.seed.value_or (juce::Random::getSystemRandom().nextInt64()), sampleRate);
+    processor.setDriftSource (&drift);
+    struct DriftRelease
     {
-        auto stream = temporary.getFile().createOutputStream();
-        if (stream == nullptr)
-            return juce::Result::fail ("cannot write " + output.getFullPathName());
-        juce::WavAudioFormat wav;
-        writer.reset (wav.createWriterFor (stream.get(), sampleRate, (unsigned int) channels,
-                                          settings.floatOutput ? 32 : 24, {}, 0));
-        if (writer == nullptr)
-            return juce::Result::fail ("cannot write a WAV file at " + juce::String (sampleRate) + " Hz");
-        stream.release(); // the writer owns it now
+        PluginProcessor& p;
+        ~DriftRelease() { p.setDriftSource (nullptr); }
+    } driftRelease { processor };
+
+    const int block = settings.seed ? RenderSettings::seededBlockSize : settings.blockSize;
+    processor.setRateAndBufferSizeDetails (sampleRate, block);
+    processor.prepareToPlay (sampleRate, block);
+    const int latency = processor.getLatencySamples();
+
+    juce::AudioBuffer<double> buffer (channels, block);
+    juce::MidiBuffer midi;
+    auto process = [&] (int n)
+    {
+        juce::AudioBuffer<double> piece (buffer.getArrayOfWritePointers(), channels, 0, n);
+        processor.processBlock (piece, midi);
+        drift.advance (n);
+    };
+
+    // Settle: every ramp and glide reaches its target on silence.
+    const auto preRoll = (juce::int64) std::ceil (settings.preRollSeconds * sampleRate / block);
+    for (juce::int64 i = 0; i < preRoll; ++i)
+    {
+        buffer.clear();
+        process (block);
     }
 
-    juce::AudioBuffer<float> in (channels, block);
-    juce::AudioBuffer<double> work (channels, block);
-    juce::AudioBuffer<float> out (channels, block);
-    juce::MidiBuffer midi;
-
-    const juce::int64 total = length + latency;
-    juce::int64 toSkip = latency;
-    juce::int64 position = 0;
-
-    while (position < total)
+    std::unique_ptr<AudioOutput> output;
+    if (auto r = AudioOutput::open (outputPath, settings.output, sampleRate, channels, length, input.metadata(), output); r.failed())
+        return r;
+    if (onTemporaryFile)
+        onTemporaryFile (output->temporaryFile());
+    struct TemporaryRelease
     {
-        const int n = (int) juce::jmin<juce::int64> (block, total - position);
-        in.setSize (channels, n, false, false, true);
-        in.clear();
+        ~TemporaryRelease() { if (onTemporaryFile) onTemporaryFile ({}); }
+    } temporaryRelease;
+
+    std::unique_ptr<LoudnessAnalysis> inputLevels, outputLevels;
+    if (settings.analyse)
+    {
+        inputLevels = std::make_unique<LoudnessAnalysis> (sampleRate, channels, block);
+        outputLevels = std::make_unique<LoudnessAnalysis> (sampleRate, channels, block);
+    }
+
+    // Aligned: feed the input and then the latency's worth of silence, and drop the first
+    // `latency` samples. Raw: what a host's track would hold, cut at the input's end.
+    const int skip = settings.raw ? 0 : latency;
+    const juce::int64 total = length + skip;
+    float maximumReduction = 0.0f;
+
+    for (juce::int64 position = 0; position < total;)
+    {
+        const int n = (int) std::min<juce::int64> (block, total - position);
+        buffer.clear();
         if (position < length)
         {
-            const int available = (int) juce::jmin<juce::int64> (n, length - position);
-            if (! reader->read (&in, 0, available, position, true, channels > 1))
-                return juce::Result::fail ("reading " + input.getFileName() + " failed");
+            const int fromInput = (int) std::min<juce::int64> (n, length - position);
+            if (! input.read (buffer, 0, position, fromInput))
+                return juce::Result::fail ("reading " + input.name() + " failed");
+            if (inputLevels)
+                inputLevels->add (buffer, 0, fromInput);
         }
 
-        work.makeCopyOf (in, true);
-        if (processor.isUsingDoublePrecision())
-            processor.processBlock (work, midi);
-        else
+        process (n);
+        maximumReduction = juce::jmax (maximumReduction, processor.getClipper().getGainReductionDb());
+
+        // Output frame k is processed frame k + skip.
+        const auto first = std::max<juce::int64> (position, skip);
+        const auto last = std::min<juce::int64> (position + n, skip + length);
+        if (last > first)
         {
-            processor.processBlock (in, midi);
-            work.makeCopyOf (in, true);
+            const int offset = (int) (first - position), count = (int) (last - first);
+            if (auto r = output->write (buffer, offset, count); r.failed())
+                return r;
+            if (outputLevels)
+                outputLevels->add (buffer, offset, count);
         }
-        out.makeCopyOf (work, true);
-
-        const int skip = (int) juce::jmin<juce::int64> (toSkip, n);
-        toSkip -= skip;
-        if (n - skip > 0 && ! writer->writeFromAudioSampleBuffer (out, skip, n - skip))
-            return juce::Result::fail ("writing " + output.getFullPathName() + " failed (disk full?)");
 
         position += n;
         if (progress)
@@ -123,17 +144,20 @@ juce::Result AudioFileRenderer::render (juce::AudioProcessor& processor,
     }
 
     processor.releaseResources();
-
-    if (! writer->flush())
-        return juce::Result::fail ("writing " + output.getFullPathName() + " failed (disk full?)");
-    writer.reset();
-
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("cannot replace " + output.getFullPathName());
+    if (auto r = output->finish(); r.failed())
+        return r;
 
     report.sampleRate = sampleRate;
     report.channels = channels;
     report.samples = length;
-    report.latencySamples = processor.getLatencySamples();
+    report.latencySamples = latency;
+    report.clippedSamples = output->clippedSamples();
+    report.outputDescription = output->description();
+    report.maximumGainReductionDb = maximumReduction;
+    if (settings.analyse)
+    {
+        report.input = levelsOf (*inputLevels);
+        report.output = levelsOf (*outputLevels);
+    }
     return juce::Result::ok();
 }

@@ -1,18 +1,33 @@
 #pragma once
 
-// Runs an audio file through a processor in host-sized blocks and writes the result as WAV,
-// through a temporary file that replaces the output only when everything succeeded.
+// Runs an audio file through the processor as a host would, offline: prepared, settled on silence
+// so the first sample already has the settings asked for, then fed in host-sized blocks, with the
+// latency removed and the tail flushed so the output lines up with the input and loses nothing.
 
-#include <juce_audio_formats/juce_audio_formats.h>
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "AudioInput.h"
+#include "AudioOutput.h"
+#include "LoudnessAnalysis.h"
+
+#include "processor/PluginProcessor.h"
 
 #include <functional>
+#include <optional>
 
 struct RenderSettings
 {
     int blockSize = 512;
-    bool floatOutput = false;
-    bool alignLatency = false;
+    // Host-like: the output delayed by the latency and cut at the input's length.
+    bool raw = false;
+    // Repeatable renders: the drift draws from this seed, and the processor gets blocks of
+    // seededBlockSize whatever blockSize says, so the bytes never depend on either.
+    std::optional<juce::int64> seed;
+    // Settle time on silence before the first sample: longer than any of the processor's glides.
+    double preRollSeconds = 2.0;
+    bool acceptTruncated = false;
+    bool analyse = false;
+    AudioOutput::Settings output;
+
+    static constexpr int seededBlockSize = 64;
 };
 
 struct RenderReport
@@ -21,22 +36,31 @@ struct RenderReport
     int channels = 0;
     juce::int64 samples = 0;
     int latencySamples = 0;
+    juce::int64 clippedSamples = 0;
+    juce::String outputDescription;
+    float maximumGainReductionDb = 0.0f;
+
+    struct Levels
+    {
+        double integratedLufs = 0.0, samplePeakDb = 0.0, truePeakDb = 0.0;
+    };
+    Levels input, output; // when analysed
 };
 
 class AudioFileRenderer
 {
 public:
     using Progress = std::function<void (double proportion)>;
-    // Called once the layout and rate are set, before the processor is prepared.
-    using Configure = std::function<juce::Result (juce::AudioProcessor&)>;
 
-    static juce::Result render (juce::AudioProcessor& processor,
-                                const juce::File& input,
-                                const juce::File& output,
+    static juce::Result render (PluginProcessor& processor,
+                                AudioInput& input,
+                                const juce::String& outputPath,
                                 const RenderSettings& settings,
-                                const Configure& configure,
                                 const Progress& progress,
                                 RenderReport& report);
+
+    // Called with the temporary file once it exists, and with none when it is gone.
+    static std::function<void (const juce::File&)> onTemporaryFile;
 
     // True when both name the same file, through links and different spellings of the path.
     static bool sameFile (const juce::File& a, const juce::File& b);

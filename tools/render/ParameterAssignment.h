@@ -1,7 +1,9 @@
 #pragma once
 
-// Reads "NAME=VALUE" as a user types it on the command line: NAME is a parameter ID or display
-// name, VALUE a plain number or the parameter's own text ("-3 dB", "80 %", "ON", "HD").
+// Reads "NAME=VALUE" as a user types it on the command line, strictly: NAME is a parameter ID or
+// display name; VALUE is a number in the units the parameter shows, optionally followed by that
+// unit ("-3", "-3 dB", "80 %", "50 %D"), or one of the parameter's own words ("ON", "HD", "Post").
+// Anything else is refused with the forms the parameter accepts.
 
 #include <juce_core/juce_core.h>
 
@@ -23,6 +25,10 @@ juce::Result readValue (int index, const juce::String& text, float& value);
 // Both steps for one "NAME=VALUE" argument.
 juce::Result parseAssignment (const juce::String& argument, ParameterAssignment& result);
 
-// "-24 to 6 dB" and the like, for messages and listings.
+// What the parameter accepts, in the units it shows: "-24 to 6 dB", "0 to 100 %D",
+// "VINT., INT. or HD".
 juce::String describeRange (int index);
+
+// The parameter's value as the tool prints it; readValue accepts it back.
+juce::String textOf (int index, float value);
 } // namespace parameter_input

@@ -1,3 +1,5 @@
+#include "AudioFileRenderer.h"
+#include "InterruptCleanup.h"
 #include "RenderTool.h"
 #include "processor/Utf8.h"
 
@@ -20,6 +22,16 @@ int main (int argc, char** argv)
         }
         arguments.add (juce::String::fromUTF8 (argv[i]));
     }
+
+    // An interrupted render leaves no temporary file behind.
+    interrupt_cleanup::install();
+    AudioFileRenderer::onTemporaryFile = [] (const juce::File& f)
+    {
+        if (f == juce::File())
+            interrupt_cleanup::release();
+        else
+            interrupt_cleanup::protect (f);
+    };
 
     juce::ScopedJuceInitialiser_GUI framework;
     return render_tool::run (arguments, std::cout, std::cerr, isatty (STDERR_FILENO) != 0);

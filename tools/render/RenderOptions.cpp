@@ -1,128 +1,229 @@
 #include "RenderOptions.h"
 
+#include <algorithm>
+#include <charconv>
+#include <functional>
+
 juce::String RenderOptions::usage()
 {
     return "Usage: brenmoor-render [options] INPUT OUTPUT\n"
+           "       brenmoor-render [options] INPUT... FOLDER\n"
            "\n"
-           "Renders a WAV or AIFF file (mono or stereo) through Brenmoor, as a host would, into a WAV file.\n"
+           "Renders WAV or AIFF files (mono or stereo) through Brenmoor. The output lines up with the\n"
+           "input sample for sample and is as long; its format follows its name (.wav, .aif, .aiff).\n"
+           "INPUT may be - (standard input); OUTPUT may be - (standard output), a device or a FIFO,\n"
+           "which get a WAV stream. With several inputs, or when OUTPUT is a folder, each input is\n"
+           "rendered into the folder under its own name.\n"
            "\n"
-           "Options:\n"
-           "  -s, --set NAME=VALUE   set a parameter by ID or display name; VALUE is a plain number or\n"
-           "                         the parameter's own text (\"-3 dB\", \"80 %\", \"ON\", \"HD\"); repeatable\n"
-           "      --state FILE       start from a saved state or preset file (before any --set)\n"
-           "      --preset NAME      start from a preset of the preset library (before any --set)\n"
-           "      --block N          block size, as a host would use it (default 512, 1 to 65536)\n"
-           "      --float            write 32-bit float samples (default 24-bit integer)\n"
-           "      --align            remove the reported latency so the output lines up with the input\n"
-           "  -q, --quiet            no progress bar\n"
-           "      --list-parameters  print every parameter: index, ID, name, range, default and its text\n"
-           "      --list-presets     print the preset library in its order\n"
-           "  -h, --help             this text\n"
+           "Where the settings start:\n"
+           "  A render starts, as a new plug-in instance does, from the library's \"Default\" preset\n"
+           "  (it says which); then --state or --preset, then every --set in order.\n"
+           "      --factory          start from the factory settings; the preset library is not used\n"
+           "      --state FILE       a saved state or preset file\n"
+           "      --preset NAME      a preset of the library (--list-presets)\n"
+           "  -s, --set NAME=VALUE   a parameter by ID or display name; VALUE is a number in the units\n"
+           "                         the parameter shows, the unit optional (\"-3\", \"-3 dB\", \"80 %\",\n"
+           "                         \"50 %D\"), or one of its words (\"ON\", \"HD\", \"Post\"); repeatable\n"
            "\n"
-           "The output is written to a temporary file and renamed when complete; the input is never touched.\n";
+           "Rendering:\n"
+           "      --block N          the host's block size, 1 to 65536 (default 512)\n"
+           "      --seed N           repeatable renders: the drift draws from N, and the processor\n"
+           "                         gets 64-sample blocks whatever --block says; same seed, same\n"
+           "                         settings, same bytes\n"
+           "      --raw              what a host's track holds: delayed by the latency, cut at the\n"
+           "                         input's length (default: aligned, the tail flushed)\n"
+           "      --accept-truncated render what a cut-short input holds, with a warning (default: refuse)\n"
+           "\n"
+           "Output:\n"
+           "      --bits 16|24|float the sample format (default: the input's; 32-bit integer input\n"
+           "                         becomes float; AIFF holds at most 24 bits)\n"
+           "      --float            the same as --bits float\n"
+           "      --no-dither        no TPDF dither when writing fewer bits than the input has\n"
+           "      --format wav|aiff  the format whatever the name says\n"
+           "      --report           integrated loudness, sample and true peak of input and output,\n"
+           "                         and the clipper's largest gain reduction\n"
+           "      --json             the same as one JSON object per rendered file\n"
+           "  -q, --quiet            print only warnings and errors (and a report asked for)\n"
+           "\n"
+           "Information:\n"
+           "      --list-parameters  every parameter: index, ID, name, range, default, and the value a\n"
+           "                         render with these options would start with\n"
+           "      --list-presets     the preset library in its order\n"
+           "      --version, -h, --help\n"
+           "      --                 what follows are file names, even when they begin with -\n"
+           "\n"
+           "Exit status: 0 rendered (warnings on stderr), 1 the work failed, 2 a bad command line.\n"
+           "An output is written to a temporary file beside it and put in place only when complete;\n"
+           "the input is never touched.\n";
 }
+
+namespace
+{
+std::optional<juce::int64> wholeNumber (const juce::String& text)
+{
+    const auto s = text.trim().toStdString();
+    juce::int64 value = 0;
+    const auto* first = s.data() + (s.size() > 1 && s[0] == '+' ? 1 : 0);
+    const auto [last, error] = std::from_chars (first, s.data() + s.size(), value);
+    if (s.empty() || error != std::errc() || last != s.data() + s.size())
+        return std::nullopt;
+    return value;
+}
+} // namespace
 
 juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOptions& options)
 {
     juce::StringArray positional;
+    bool optionsEnded = false;
 
     for (int i = 0; i < arguments.size(); ++i)
     {
-        const auto& arg = arguments[i];
+        auto arg = arguments[i];
+        juce::String attached;
+        bool hasAttached = false;
+        if (! optionsEnded && arg.startsWith ("--") && arg.containsChar ('='))
+        {
+            attached = arg.fromFirstOccurrenceOf ("=", false, false);
+            arg = arg.upToFirstOccurrenceOf ("=", false, false);
+            hasAttached = true;
+        }
 
         auto nextValue = [&] (juce::String& value) -> juce::Result
         {
+            if (hasAttached)
+            {
+                value = attached;
+                return juce::Result::ok();
+            }
             if (i + 1 >= arguments.size())
                 return juce::Result::fail (arg + " needs a value");
             value = arguments[++i];
             return juce::Result::ok();
         };
-
-        if (arg == "-h" || arg == "--help")
+        auto flag = [&]
         {
+            return hasAttached ? juce::Result::fail (arg + " takes no value") : juce::Result::ok();
+        };
+
+        if (optionsEnded || arg == "-" || ! arg.startsWith ("-"))
+        {
+            positional.add (arguments[i]);
+            continue;
+        }
+
+        juce::Result result = juce::Result::ok();
+        juce::String value;
+
+        // Switches that take no value.
+        struct Flag { const char* name; std::function<void()> set; };
+        const Flag flags[] = {
+            { "--factory", [&] { options.factory = true; } },
+            { "--raw", [&] { options.raw = true; } },
+            { "--align", [&] { options.raw = false; } },
+            { "--float", [&] { options.bits = 32; } },
+            { "--no-dither", [&] { options.dither = false; } },
+            { "--accept-truncated", [&] { options.acceptTruncated = true; } },
+            { "--report", [&] { options.report = true; } },
+            { "--json", [&] { options.json = true; } },
+            { "--quiet", [&] { options.quiet = true; } },
+            { "-q", [&] { options.quiet = true; } },
+        };
+        const auto* switchFlag = std::find_if (std::begin (flags), std::end (flags), [&] (const Flag& f) { return arg == f.name; });
+
+        if (switchFlag != std::end (flags))
+        {
+            result = flag();
+            if (result.wasOk())
+                switchFlag->set();
+        }
+        else if (arg == "--")
+            optionsEnded = true;
+        else if (arg == "-h" || arg == "--help")
             options.action = Action::help;
-            return juce::Result::ok();
-        }
+        else if (arg == "--version")
+            options.action = Action::version;
         else if (arg == "--list-parameters")
-        {
             options.action = Action::listParameters;
-        }
         else if (arg == "--list-presets")
-        {
             options.action = Action::listPresets;
-        }
-        else if (arg == "-s" || arg == "--set" || arg.startsWith ("--set="))
+        else if (arg == "-s" || arg == "--set")
         {
-            juce::String text;
-            if (arg.startsWith ("--set="))
-                text = arg.fromFirstOccurrenceOf ("=", false, false);
-            else if (auto r = nextValue (text); r.failed())
-                return r;
-
             ParameterAssignment assignment;
-            if (auto r = parameter_input::parseAssignment (text, assignment); r.failed())
-                return r;
-            options.assignments.push_back (assignment);
+            result = nextValue (value);
+            if (result.wasOk())
+                result = parameter_input::parseAssignment (value, assignment);
+            if (result.wasOk())
+                options.assignments.push_back (assignment);
         }
         else if (arg == "--state")
         {
-            juce::String path;
-            if (auto r = nextValue (path); r.failed())
-                return r;
-            options.stateFile = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+            result = nextValue (value);
+            if (result.wasOk())
+                options.stateFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
         }
         else if (arg == "--preset")
         {
-            if (auto r = nextValue (options.presetName); r.failed())
-                return r;
-            if (options.presetName.trim().isEmpty())
-                return juce::Result::fail ("--preset needs a preset name");
+            result = nextValue (options.presetName);
+            if (result.wasOk() && options.presetName.trim().isEmpty())
+                result = juce::Result::fail ("--preset needs a preset name");
         }
         else if (arg == "--block")
         {
-            juce::String value;
-            if (auto r = nextValue (value); r.failed())
-                return r;
-            const auto trimmed = value.trim();
-            if (! trimmed.containsOnly ("0123456789") || trimmed.isEmpty() || trimmed.length() > 6
-                || trimmed.getIntValue() < 1 || trimmed.getIntValue() > maxBlockSize)
-                return juce::Result::fail ("--block takes a whole number from 1 to " + juce::String (maxBlockSize) + ", not '" + value + "'");
-            options.blockSize = trimmed.getIntValue();
+            result = nextValue (value);
+            const auto n = wholeNumber (value);
+            if (result.wasOk() && (! n || *n < 1 || *n > maxBlockSize))
+                result = juce::Result::fail ("--block takes a whole number from 1 to " + juce::String (maxBlockSize) + ", not '" + value + "'");
+            else if (result.wasOk())
+                options.blockSize = (int) *n, options.blockSizeGiven = true;
         }
-        else if (arg == "--float")
+        else if (arg == "--seed")
         {
-            options.floatOutput = true;
+            result = nextValue (value);
+            options.seed = wholeNumber (value);
+            if (result.wasOk() && ! options.seed)
+                result = juce::Result::fail ("--seed takes a whole number, not '" + value + "'");
         }
-        else if (arg == "--align")
+        else if (arg == "--bits")
         {
-            options.alignLatency = true;
+            result = nextValue (value);
+            const auto v = value.trim().toLowerCase();
+            options.bits = v == "16" ? 16 : v == "24" ? 24 : (v == "float" || v == "32f" || v == "32") ? 32 : v == "8" ? 8 : 0;
+            if (result.wasOk() && options.bits == 0)
+                result = juce::Result::fail ("--bits takes 8, 16, 24 or float, not '" + value + "'");
         }
-        else if (arg == "-q" || arg == "--quiet")
+        else if (arg == "--format")
         {
-            options.quiet = true;
-        }
-        else if (arg.startsWith ("-") && arg.length() > 1)
-        {
-            return juce::Result::fail ("unknown option " + arg + " (--help lists them)");
+            result = nextValue (options.format);
+            const auto f = options.format.trim().toLowerCase();
+            if (result.wasOk() && f != "wav" && f != "aiff" && f != "aif")
+                result = juce::Result::fail ("--format takes wav or aiff, not '" + options.format + "'");
         }
         else
-        {
-            positional.add (arg);
-        }
+            result = juce::Result::fail ("unknown option " + arguments[i] + " (--help lists them)");
+
+        if (result.failed())
+            return result;
     }
 
     if (options.stateFile != juce::File() && options.presetName.isNotEmpty())
         return juce::Result::fail ("give either --state or --preset, not both");
 
     if (options.action != Action::render)
-        return juce::Result::ok();
+        return positional.isEmpty() ? juce::Result::ok()
+                                    : juce::Result::fail ("file names are not taken with this option: " + positional.joinIntoString (" "));
 
-    if (positional.size() != 2)
-        return juce::Result::fail (positional.size() < 2 ? "needs an INPUT and an OUTPUT file (--help for usage)"
-                                                          : "too many file names: " + positional.joinIntoString (" "));
+    if (positional.size() < 2)
+        return juce::Result::fail ("needs an INPUT and an OUTPUT (--help for usage)");
 
-    const auto cwd = juce::File::getCurrentWorkingDirectory();
-    options.input = cwd.getChildFile (positional[0]);
-    options.output = cwd.getChildFile (positional[1]);
+    options.output = positional[positional.size() - 1];
+    positional.remove (positional.size() - 1);
+    options.inputs = positional;
+
+    const juce::File outputFile (juce::File::getCurrentWorkingDirectory().getChildFile (options.output));
+    options.outputIsFolder = options.output != "-" && outputFile.isDirectory();
+    if (options.inputs.size() > 1 && ! options.outputIsFolder)
+        return juce::Result::fail ("with several inputs the last name must be an existing folder, not '" + options.output + "'");
+    if (options.outputIsFolder && options.inputs.contains ("-"))
+        return juce::Result::fail ("standard input has no name to give its output in a folder; name the output file");
     return juce::Result::ok();
 }

@@ -6,6 +6,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
 #include <vector>
 
 struct RenderOptions
@@ -14,19 +15,29 @@ struct RenderOptions
     {
         render,
         help,
+        version,
         listParameters,
         listPresets
     };
 
     Action action = Action::render;
-    juce::File input, output;
+    juce::StringArray inputs;       // paths as given; "-" is standard input
+    juce::String output;            // a file, "-", a device or FIFO, or a folder for several inputs
+    bool outputIsFolder = false;
     juce::File stateFile;           // --state
     juce::String presetName;        // --preset
+    bool factory = false;           // --factory
     std::vector<ParameterAssignment> assignments;
     int blockSize = 512;
-    bool floatOutput = false;       // 32-bit float instead of 24-bit
-    bool alignLatency = false;      // remove the reported latency
-    bool quiet = false;             // no progress bar
+    bool blockSizeGiven = false;
+    std::optional<juce::int64> seed;
+    bool raw = false;
+    int bits = 0;                   // 0: as the input; 8, 16, 24, or 32 for float
+    bool dither = true;
+    juce::String format;            // --format
+    bool acceptTruncated = false;
+    bool report = false, json = false;
+    bool quiet = false;
 
     static constexpr int maxBlockSize = 65536;
 

@@ -10,7 +10,9 @@
 #include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
 
+#include <cmath>
 #include <iomanip>
+#include <sstream>
 
 namespace render_tool
 {
@@ -25,55 +27,61 @@ int fail (std::ostream& err, const juce::String& message, int code)
     return code;
 }
 
-void listParameters (std::ostream& out)
+void warn (std::ostream& err, const juce::String& message)
 {
-    const auto& rows = parameterCatalogue();
-    for (int i = 0; i < ParamIndex::numCommon; ++i)
+    err << "brenmoor-render: warning: " << message << std::endl;
+}
+
+// A name as one printable line: control characters (a newline in a file name) escaped.
+juce::String printable (const juce::String& text)
+{
+    juce::String result;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
-        const auto& row = rows[(size_t) i];
-        out << std::setw (2) << i << "  " << std::left << std::setw (30) << row.id.toStdString()
-            << std::setw (16) << ("\"" + juce::String (row.name) + "\"").toStdString()
-            << std::setw (38) << (parameter_input::describeRange (i) + " ").toStdString()
-            << "default " << std::setw (6) << juce::String (row.initial).toStdString()
-            << "\"" << row.toText (row.initial, 0) << "\"" << std::right << "\n";
+        const auto c = p.getAndAdvance();
+        if (c == '\n') result << "\\n";
+        else if (c == '\t') result << "\\t";
+        else if (c == '\\') result << "\\\\";
+        else if (c < 0x20 || c == 0x7f) result << "\\x" << juce::String::toHexString ((int) c).paddedLeft ('0', 2);
+        else result << juce::String::charToString (c);
     }
+    return result;
 }
 
-juce::Result readStateFile (const juce::File& file, juce::MemoryBlock& data)
+juce::String jsonNumber (double v)
 {
-    if (! PresetFile::readBytes (file, data))
-        return juce::Result::fail ("cannot read the state file " + file.getFullPathName());
-
-    const auto xml = PresetFile::decode (data);
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (Globals::PluginNameInPresetFile))
-        return juce::Result::fail (file.getFullPathName() + " is not a Brenmoor state or preset file");
-    return juce::Result::ok();
+    return std::isfinite (v) ? juce::String (v, 2) : juce::String ("null");
 }
 
-juce::Array<juce::File> presetList()
+juce::String decibels (double v, const char* unit)
 {
-    PresetManager library;
-    library.presetFolder = PresetManager::defaultPresetFolder();
-    return library.sortedPresets();
+    if (! std::isfinite (v))
+        return juce::String ("-inf ") + unit;
+    return (v > 0.0 ? "+" : "") + juce::String (v, 1) + " " + unit;
 }
 
-int listPresets (std::ostream& out, std::ostream& err)
+PresetManager library()
 {
-    const auto files = presetList();
-    if (files.isEmpty())
-    {
-        err << "brenmoor-render: no presets in " << PresetManager::defaultPresetFolder().getFullPathName() << std::endl;
-        return 0;
-    }
-    for (int i = 0; i < files.size(); ++i)
-        out << std::setw (3) << i << "  " << PresetManager::presetNameOf (files.getReference (i)) << "\n";
-    return 0;
+    PresetManager manager;
+    manager.presetFolder = PresetManager::defaultPresetFolder();
+    return manager;
+}
+
+// The library as a new plug-in instance leaves it: created, with its "Default", on first use.
+void makeSureTheLibraryExists()
+{
+    auto manager = library();
+    for (const auto& f : manager.listPresetFiles())
+        if (PresetManager::isDefaultPreset (f))
+            return;
+    PluginProcessor firstInstance;
 }
 
 juce::Result findPreset (const juce::String& name, juce::File& found)
 {
+    makeSureTheLibraryExists();
+    const auto files = library().sortedPresets();
     // The exact name first, then the name ignoring case.
-    const auto files = presetList();
     for (const bool ignoreCase : { false, true })
     {
         for (const auto& f : files)
@@ -86,8 +94,232 @@ juce::Result findPreset (const juce::String& name, juce::File& found)
             }
         }
     }
-    return juce::Result::fail ("no preset named '" + name + "' in " + PresetManager::defaultPresetFolder().getFullPathName()
-                               + " (--list-presets shows them)");
+    return juce::Result::fail ("no preset named '" + printable (name) + "' in "
+                               + PresetManager::defaultPresetFolder().getFullPathName() + " (--list-presets shows them)");
+}
+
+juce::Result readStateFile (const juce::File& file, juce::MemoryBlock& data)
+{
+    if (file.isDirectory())
+        return juce::Result::fail ("cannot read the state file " + file.getFullPathName() + ": it is a folder");
+    if (! PresetFile::readBytes (file, data))
+        return juce::Result::fail ("cannot read the state file " + file.getFullPathName()
+                                   + (file.existsAsFile() ? ": permission denied or empty" : ": no such file"));
+    const auto xml = PresetFile::decode (data);
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (Globals::PluginNameInPresetFile))
+        return juce::Result::fail (file.getFullPathName() + " is not a Brenmoor state or preset file");
+    return juce::Result::ok();
+}
+
+// The processor with the settings the options ask for, and a line saying where they came from.
+struct Configured
+{
+    std::unique_ptr<PluginProcessor> processor;
+    juce::String startingPoint;
+};
+
+juce::Result configure (const RenderOptions& options, Configured& result)
+{
+    juce::MemoryBlock state;
+    auto stateFile = options.stateFile;
+    juce::String from;
+    if (options.presetName.isNotEmpty())
+    {
+        if (auto r = findPreset (options.presetName, stateFile); r.failed())
+            return r;
+        from = "the preset \"" + printable (PresetManager::presetNameOf (stateFile)) + "\" (" + stateFile.getFullPathName() + ")";
+    }
+    else if (stateFile != juce::File())
+    {
+        from = "the state file " + stateFile.getFullPathName();
+    }
+    if (stateFile != juce::File())
+        if (auto r = readStateFile (stateFile, state); r.failed())
+            return r;
+
+    using StartUp = PluginProcessor::StartUp;
+    result.processor = std::make_unique<PluginProcessor> (options.factory ? StartUp::factorySettings : StartUp::fromPresetLibrary);
+    auto& processor = *result.processor;
+
+    if (from.isEmpty())
+    {
+        const auto name = processor.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString();
+        from = options.factory || name == Globals::InvalidTree
+                   ? juce::String ("the factory settings")
+                   : "the preset \"" + printable (name) + "\" in " + PresetManager::defaultPresetFolder().getFullPathName()
+                         + ", as every new instance does (--factory: the factory settings)";
+    }
+    if (! state.isEmpty())
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+
+    for (const auto& a : options.assignments)
+    {
+        auto* p = processor.getValueTreeState().getParameter (PluginProcessor::parameterIdAt (a.index));
+        p->setValueNotifyingHost (p->convertTo0to1 (a.value));
+    }
+    result.startingPoint = "settings from " + from
+                           + (options.assignments.empty() ? juce::String() : ", then " + juce::String ((int) options.assignments.size()) + " --set");
+    return juce::Result::ok();
+}
+
+int listParameters (const RenderOptions& options, std::ostream& out, std::ostream& err)
+{
+    Configured configured;
+    if (auto r = configure (options, configured); r.failed())
+        return fail (err, r.getErrorMessage(), exitFailed);
+
+    out << "Values: " << configured.startingPoint << "\n";
+    out << std::left << std::setw (4) << "#" << std::setw (30) << "ID" << std::setw (16) << "NAME" << std::setw (22) << "RANGE"
+        << std::setw (12) << "DEFAULT" << "VALUE" << "\n";
+    const auto& rows = parameterCatalogue();
+    for (int i = 0; i < ParamIndex::numCommon; ++i)
+    {
+        const auto& row = rows[(size_t) i];
+        const auto value = configured.processor->mirror ((ParamIndex::Index) i);
+        out << std::setw (4) << i << std::setw (30) << row.id.toStdString()
+            << std::setw (16) << juce::String (row.name).trim().toStdString()
+            << std::setw (22) << parameter_input::describeRange (i).toStdString()
+            << std::setw (12) << parameter_input::textOf (i, row.initial).toStdString()
+            << parameter_input::textOf (i, value) << "\n";
+    }
+    out << std::right;
+    out << "Mix is the share of the dry signal (%D): 0 %D is fully processed.\n";
+    return 0;
+}
+
+int listPresets (std::ostream& out)
+{
+    makeSureTheLibraryExists();
+    const auto files = library().sortedPresets();
+    for (int i = 0; i < files.size(); ++i)
+        out << std::setw (3) << i << "  " << printable (PresetManager::presetNameOf (files.getReference (i))) << "\n";
+    return 0;
+}
+
+// The output's sample format: as asked, or as the input's; dither where bits are lost.
+AudioOutput::Settings outputSettings (const RenderOptions& options, const AudioInput& input, const juce::String& outputPath)
+{
+    AudioOutput::Settings s;
+    s.format = options.format;
+    AudioOutput::Container container = AudioOutput::Container::wav;
+    AudioOutput::containerFor (outputPath, options.format, container);
+
+    const int inputResolution = input.isFloat() ? 32 : input.bitsPerSample();
+    if (options.bits != 0)
+        s.bits = options.bits;
+    else if (input.isFloat() || input.bitsPerSample() > 24)
+        s.bits = container == AudioOutput::Container::aiff ? 24 : 32;
+    else
+        s.bits = input.bitsPerSample() <= 8 ? 8 : input.bitsPerSample() <= 16 ? 16 : 24;
+
+    s.dither = options.dither && s.bits < 32 && s.bits < inputResolution;
+    s.ditherSeed = (juce::uint64) options.seed.value_or (juce::Random::getSystemRandom().nextInt64());
+    return s;
+}
+
+juce::String outputPathFor (const RenderOptions& options, const juce::String& inputPath)
+{
+    if (! options.outputIsFolder)
+        return options.output == "-" ? options.output : juce::File::getCurrentWorkingDirectory().getChildFile (options.output).getFullPathName();
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (options.output);
+    auto name = juce::File (inputPath).getFileName();
+    const auto extension = juce::File (name).getFileExtension().toLowerCase();
+    const bool named = extension == ".wav" || extension == ".aif" || extension == ".aiff" || extension == ".aifc";
+    if (options.format.isNotEmpty())
+        name = juce::File (name).getFileNameWithoutExtension() + (options.format.equalsIgnoreCase ("wav") ? ".wav" : ".aiff");
+    else if (! named)
+        name += ".wav";
+    return folder.getChildFile (name).getFullPathName();
+}
+
+juce::String reportText (const RenderReport& r)
+{
+    auto levels = [] (const RenderReport::Levels& l)
+    {
+        return decibels (l.integratedLufs, "LUFS") + " integrated, peak " + decibels (l.samplePeakDb, "dBFS")
+               + ", true peak " + decibels (l.truePeakDb, "dBTP");
+    };
+    return "  input:   " + levels (r.input) + "\n  output:  " + levels (r.output)
+           + "\n  clipper: " + juce::String (r.maximumGainReductionDb, 1) + " dB largest gain reduction\n";
+}
+
+juce::String reportJson (const juce::String& input, const juce::String& output, const RenderReport& r)
+{
+    auto levels = [] (const RenderReport::Levels& l)
+    {
+        return "{\"integratedLufs\":" + jsonNumber (l.integratedLufs) + ",\"samplePeakDbfs\":" + jsonNumber (l.samplePeakDb)
+               + ",\"truePeakDbtp\":" + jsonNumber (l.truePeakDb) + "}";
+    };
+    return "{\"input\":" + juce::JSON::toString (input) + ",\"output\":" + juce::JSON::toString (output)
+           + ",\"format\":" + juce::JSON::toString (r.outputDescription) + ",\"sampleRate\":" + juce::String (r.sampleRate)
+           + ",\"channels\":" + juce::String (r.channels) + ",\"samples\":" + juce::String (r.samples)
+           + ",\"latencySamples\":" + juce::String (r.latencySamples) + ",\"clippedSamples\":" + juce::String (r.clippedSamples)
+           + ",\"inputLevels\":" + levels (r.input) + ",\"outputLevels\":" + levels (r.output)
+           + ",\"clipperGainReductionDb\":" + jsonNumber (r.maximumGainReductionDb) + "}\n";
+}
+
+int renderOne (const RenderOptions& options, const juce::String& inputPath, const juce::String& outputPath,
+               std::ostream& info, std::ostream& err, bool terminal)
+{
+    const auto shownInput = inputPath == "-" ? juce::String ("standard input") : inputPath;
+    if (inputPath != "-" && outputPath != "-" && AudioFileRenderer::sameFile (juce::File (inputPath), juce::File (outputPath)))
+        return fail (err, "the output must not be the input file (" + inputPath + ")", exitFailed);
+
+    // Everything about the output that can be refused is refused before the work starts.
+    AudioOutput::Container container {};
+    if (auto r = AudioOutput::containerFor (outputPath, options.format, container); r.failed())
+        return fail (err, r.getErrorMessage(), exitUsage);
+
+    std::unique_ptr<AudioInput> input;
+    if (auto r = AudioInput::open (inputPath, input); r.failed())
+        return fail (err, r.getErrorMessage(), exitFailed);
+
+    Configured configured;
+    if (auto r = configure (options, configured); r.failed())
+        return fail (err, r.getErrorMessage(), exitFailed);
+
+    RenderSettings settings;
+    settings.blockSize = options.blockSize;
+    settings.raw = options.raw;
+    settings.seed = options.seed;
+    settings.acceptTruncated = options.acceptTruncated;
+    settings.analyse = options.report || options.json;
+    settings.output = outputSettings (options, *input, outputPath);
+
+    if (! options.quiet)
+        info << "Starting from " << configured.startingPoint.fromFirstOccurrenceOf ("settings from ", false, false) << std::endl;
+    if (input->isTruncated() && options.acceptTruncated)
+        warn (err, shownInput + " is cut short (premature end of file): rendering the " + juce::String (input->presentLength())
+                       + " of " + juce::String (input->promisedLength()) + " sample frames its header promises");
+    if (options.seed && options.blockSizeGiven && ! options.quiet)
+        info << "With --seed the processor gets " << RenderSettings::seededBlockSize << "-sample blocks; --block is not used" << std::endl;
+
+    // A bar only on a terminal, and only for inputs long enough to wait for.
+    std::unique_ptr<ProgressBar> bar;
+    if (terminal && ! options.quiet && (double) input->promisedLength() / input->sampleRate() > 5.0)
+        bar = std::make_unique<ProgressBar> (err, true);
+    auto progress = [&] (double proportion) { if (bar) bar->update (proportion); };
+
+    RenderReport report;
+    const auto result = AudioFileRenderer::render (*configured.processor, *input, outputPath, settings, progress, report);
+    if (bar)
+        bar->finish();
+    if (result.failed())
+        return fail (err, result.getErrorMessage(), exitFailed);
+
+    const auto shownOutput = outputPath == "-" ? juce::String ("standard output") : outputPath;
+    if (report.clippedSamples > 0)
+        warn (err, juce::String (report.clippedSamples) + " samples clipped in the " + report.outputDescription
+                       + " output of " + shownInput + "; --float keeps what goes past full scale");
+    if (! options.quiet)
+        info << "Rendered " << shownOutput << " (" << report.outputDescription << ", " << report.channels << " ch, "
+             << report.sampleRate << " Hz, " << report.samples << " samples; latency " << report.latencySamples
+             << (options.raw ? " samples kept)" : " samples removed)") << std::endl;
+    if (options.report)
+        info << reportText (report) << std::flush;
+    if (options.json)
+        info << reportJson (shownInput, shownOutput, report) << std::flush;
+    return 0;
 }
 } // namespace
 
@@ -102,66 +334,37 @@ int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& er
         case RenderOptions::Action::help:
             out << RenderOptions::usage();
             return 0;
-        case RenderOptions::Action::listParameters:
-            listParameters (out);
+        case RenderOptions::Action::version:
+            out << "brenmoor-render " << BRENMOOR_VERSION_STRING << " (Brenmoor " << BRENMOOR_VERSION_STRING << ")\n";
             return 0;
+        case RenderOptions::Action::listParameters:
+            return listParameters (options, out, err);
         case RenderOptions::Action::listPresets:
-            return listPresets (out, err);
+            return listPresets (out);
         case RenderOptions::Action::render:
             break;
     }
 
-    juce::MemoryBlock state;
-    auto stateFile = options.stateFile;
-    if (options.presetName.isNotEmpty())
-        if (auto r = findPreset (options.presetName, stateFile); r.failed())
-            return fail (err, r.getErrorMessage(), exitFailed);
-    if (stateFile != juce::File())
-        if (auto r = readStateFile (stateFile, state); r.failed())
-            return fail (err, r.getErrorMessage(), exitFailed);
+    // Audio on standard output leaves the messages to standard error.
+    auto& info = options.output == "-" ? err : out;
 
-    PluginProcessor processor;
-
-    auto configure = [&] (juce::AudioProcessor&) -> juce::Result
+    juce::StringArray outputs;
+    for (const auto& input : options.inputs)
     {
-        if (! state.isEmpty())
-            processor.setStateInformation (state.getData(), (int) state.getSize());
-
-        for (const auto& a : options.assignments)
-        {
-            auto* p = processor.getValueTreeState().getParameter (PluginProcessor::parameterIdAt (a.index));
-            p->setValueNotifyingHost (p->convertTo0to1 (a.value));
-        }
-        return juce::Result::ok();
-    };
-
-    RenderSettings settings;
-    settings.blockSize = options.blockSize;
-    settings.floatOutput = options.floatOutput;
-    settings.alignLatency = options.alignLatency;
-
-    // A bar only on a terminal, and only for inputs long enough to wait for.
-    std::unique_ptr<ProgressBar> bar;
-    auto progress = [&] (double proportion) { if (bar) bar->update (proportion); };
-    if (terminal && ! options.quiet)
-    {
-        juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
-        if (std::unique_ptr<juce::AudioFormatReader> reader { formats.createReaderFor (options.input) })
-            if (reader->sampleRate > 0 && (double) reader->lengthInSamples / reader->sampleRate > 5.0)
-                bar = std::make_unique<ProgressBar> (err, true);
+        const auto output = outputPathFor (options, input);
+        if (outputs.contains (output))
+            return fail (err, "two inputs would be rendered to the same " + output, exitUsage);
+        outputs.add (output);
     }
 
-    RenderReport report;
-    const auto result = AudioFileRenderer::render (processor, options.input, options.output, settings, configure, progress, report);
-    if (bar)
-        bar->finish();
-    if (result.failed())
-        return fail (err, result.getErrorMessage(), exitFailed);
-
-    out << "Rendered " << options.output.getFullPathName() << " (" << report.channels << " ch, "
-        << report.sampleRate << " Hz, " << report.samples << " samples, latency " << report.latencySamples
-        << (options.alignLatency ? " removed)" : " samples)") << std::endl;
-    return 0;
+    int worst = 0;
+    for (int i = 0; i < options.inputs.size(); ++i)
+    {
+        const auto code = renderOne (options, options.inputs[i], outputs[i], info, err, terminal);
+        worst = juce::jmax (worst, code);
+        if (code == exitUsage)
+            break;
+    }
+    return worst;
 }
 } // namespace render_tool

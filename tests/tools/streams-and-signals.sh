@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The render tool as a shell uses it: audio to standard output ("-") is the same WAV as a file,
+# with every message on standard error; -q prints nothing; and a render interrupted by SIGINT,
+# SIGTERM or SIGHUP leaves no temporary file and no output behind.
+set -u
+tool="$1"
+demo="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home"
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$demo" "$work/in.wav" 2 48000 >/dev/null || fail "no demo input"
+"$tool" -q --seed 5 "$work/in.wav" "$work/file.wav" || fail "file render"
+"$tool" --seed 5 "$work/in.wav" - > "$work/stdout.wav" 2> "$work/messages" || fail "render to -"
+cmp -s "$work/file.wav" "$work/stdout.wav" || fail "standard output differs from the file"
+grep -q "Rendered standard output" "$work/messages" || fail "messages did not go to stderr: $(cat "$work/messages")"
+[ ! -e "$work/-" ] || fail "a file named - was written"
+cat "$work/in.wav" | "$tool" -q --seed 5 - "$work/from-stdin.wav" || fail "render from -"
+cmp -s "$work/file.wav" "$work/from-stdin.wav" || fail "standard input renders differently"
+[ -z "$("$tool" -q "$work/in.wav" "$work/quiet.wav" 2>&1)" ] || fail "-q printed something"
+
+# A long, slow render, interrupted once its temporary file exists.
+"$demo" "$work/long.wav" 120 48000 >/dev/null || fail "no long input"
+for signal in INT TERM HUP; do
+    "$tool" -q --block 1 --set "OS Type=HD" --set "Clip SW=ON" "$work/long.wav" "$work/interrupted.wav" &
+    pid=$!
+    for _ in $(seq 1 200); do
+        compgen -G "$work/.brenmoor-*.tmp" >/dev/null && break
+        sleep 0.05
+    done
+    compgen -G "$work/.brenmoor-*.tmp" >/dev/null || fail "no temporary file appeared"
+    sleep 0.2
+    kill -s "$signal" "$pid"
+    wait "$pid" 2>/dev/null
+    ! compgen -G "$work/.brenmoor-*.tmp" >/dev/null || fail "SIG$signal left $(ls -a "$work" | grep brenmoor)"
+    [ ! -e "$work/interrupted.wav" ] || fail "SIG$signal left an output"
+    echo "SIG$signal: cleaned up"
+done
+echo "streams and signals: ok"

@@ -1,0 +1,229 @@
+#include "AudioInput.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+// Passes reads through and notes when the stream gave fewer bytes than asked: the framework's
+// readers fill what is missing with silence and report success.
+class AudioInput::ShortReadDetector : public juce::InputStream
+{
+public:
+    explicit ShortReadDetector (std::unique_ptr<juce::InputStream> s) : source (std::move (s)) {}
+
+    juce::int64 getTotalLength() override { return source->getTotalLength(); }
+    bool isExhausted() override { return source->isExhausted(); }
+    juce::int64 getPosition() override { return source->getPosition(); }
+    bool setPosition (juce::int64 p) override { return source->setPosition (p); }
+
+    int read (void* dest, int bytes) override
+    {
+        const int got = source->read (dest, bytes);
+        if (got < bytes)
+            shortRead = true;
+        return got;
+    }
+
+    bool shortRead = false;
+
+private:
+    std::unique_ptr<juce::InputStream> source;
+};
+
+namespace
+{
+juce::uint32 le32 (const juce::uint8* p) { return juce::ByteOrder::littleEndianInt (p); }
+juce::uint16 le16 (const juce::uint8* p) { return juce::ByteOrder::littleEndianShort (p); }
+
+juce::String wavFormatName (int tag, int bits)
+{
+    switch (tag)
+    {
+        case 1:  return juce::String (bits) + "-bit integer WAV";
+        case 3:  return juce::String (bits) + "-bit float WAV";
+        case 2:  return "ADPCM WAV";
+        case 6:  return "A-law WAV";
+        case 7:  return "mu-law WAV";
+        case 0x11: return "IMA ADPCM WAV";
+        case 0x55: return "MP3 in a WAV";
+        default: return "WAV with compression type 0x" + juce::String::toHexString (tag);
+    }
+}
+} // namespace
+
+juce::String AudioInput::describeUnreadable (const juce::MemoryBlock& header)
+{
+    const auto* b = static_cast<const juce::uint8*> (header.getData());
+    const auto size = header.getSize();
+    auto is = [&] (size_t at, const char* text) { return size >= at + 4 && std::memcmp (b + at, text, 4) == 0; };
+
+    if ((is (0, "RIFF") || is (0, "RF64")) && is (8, "WAVE"))
+    {
+        // The fmt chunk's format tag and sample size (WAVE_FORMAT_EXTENSIBLE: the sub-format's).
+        for (size_t at = 12; at + 8 <= size;)
+        {
+            const auto chunkSize = le32 (b + at + 4);
+            if (is (at, "fmt ") && at + 24 <= size)
+            {
+                int tag = le16 (b + at + 8);
+                const int bits = le16 (b + at + 22);
+                if (tag == 0xfffe && at + 34 <= size)
+                    tag = le16 (b + at + 32);
+                return wavFormatName (tag, bits);
+            }
+            at += 8 + chunkSize + (chunkSize & 1);
+        }
+        return "WAV file without a usable format chunk";
+    }
+    if (is (0, "FORM") && (is (8, "AIFF") || is (8, "AIFC")))
+        return "AIFF file with a sample format this tool does not read";
+    if (is (0, "fLaC"))
+        return "FLAC";
+    if (is (0, "OggS"))
+        return "Ogg";
+    if (size >= 3 && (std::memcmp (b, "ID3", 3) == 0 || (b[0] == 0xff && (b[1] & 0xe0) == 0xe0)))
+        return "MP3";
+    return {};
+}
+
+juce::Result AudioInput::open (const juce::String& path, std::unique_ptr<AudioInput>& result)
+{
+    std::unique_ptr<juce::InputStream> stream;
+    juce::String shownName = path;
+    if (path == "-")
+    {
+        // Standard input is read whole: the readers need to seek.
+        juce::MemoryOutputStream all;
+        char buffer[65536];
+        for (;;)
+        {
+            const auto n = ::read (STDIN_FILENO, buffer, sizeof (buffer));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return juce::Result::fail ("cannot read standard input: " + juce::String (std::strerror (errno)));
+            if (n == 0)
+                break;
+            all.write (buffer, (size_t) n);
+        }
+        shownName = "standard input";
+        stream = std::make_unique<juce::MemoryInputStream> (all.getMemoryBlock(), true);
+    }
+    else
+    {
+        const juce::File file (path);
+        if (file.isDirectory())
+            return juce::Result::fail ("cannot read " + path + ": it is a folder");
+        auto fileStream = std::make_unique<juce::FileInputStream> (file);
+        if (fileStream->failedToOpen())
+        {
+            const auto why = fileStream->getStatus().getErrorMessage();
+            return juce::Result::fail ("cannot read " + path + ": " + (why.isNotEmpty() ? why.toLowerCase() : juce::String ("no such file")));
+        }
+        stream = std::move (fileStream);
+    }
+
+    juce::MemoryBlock header;
+    stream->readIntoMemoryBlock (header, 4096);
+    stream->setPosition (0);
+
+    std::unique_ptr<AudioInput> input (new AudioInput());
+    input->displayName = shownName;
+    auto detector = std::make_unique<ShortReadDetector> (std::move (stream));
+    auto* detectorPointer = detector.get();
+
+    // By content: every format the tool reads is asked, whatever the name says.
+    for (auto* format : std::initializer_list<juce::AudioFormat*> { new juce::WavAudioFormat(), new juce::AiffAudioFormat() })
+    {
+        std::unique_ptr<juce::AudioFormat> owned (format);
+        detectorPointer->setPosition (0);
+        if (auto* reader = owned->createReaderFor (detectorPointer, false))
+        {
+            input->reader.reset (reader);
+            input->format = owned->getFormatName().upToFirstOccurrenceOf (" ", false, false);
+            detector.release(); // the reader owns it now
+            break;
+        }
+    }
+
+    if (input->reader == nullptr)
+    {
+        const auto what = describeUnreadable (header);
+        return juce::Result::fail ("cannot read " + shownName + ": "
+                                   + (what.isNotEmpty() ? "it is " + what + ", " : juce::String ("it is not an audio file this tool reads; "))
+                                   + "this tool reads WAV and AIFF with 8 to 32-bit integer or 32-bit float samples");
+    }
+
+    input->detector = detectorPointer;
+    input->present = input->findPresentLength();
+    result = std::move (input);
+    return juce::Result::ok();
+}
+
+AudioInput::~AudioInput() = default;
+
+juce::int64 AudioInput::findPresentLength()
+{
+    // Whether frame k is all there: read it alone and see if the stream came up short. The frames
+    // present are a prefix, so a binary search finds the end in a few dozen reads, even when a
+    // header claims gigabytes that are not there.
+    int sample[2] = {};
+    int* channelsOut[2] = { sample, sample + 1 };
+    auto frameIsThere = [&] (juce::int64 k)
+    {
+        detector->shortRead = false;
+        reader->read (channelsOut, juce::jmin (2, (int) reader->numChannels), k, 1, false);
+        return ! detector->shortRead;
+    };
+
+    const auto promised = reader->lengthInSamples;
+    if (promised <= 0 || frameIsThere (promised - 1))
+        return juce::jmax<juce::int64> (0, promised);
+
+    juce::int64 low = 0, high = promised - 1; // frames [0, low) present; frame high missing
+    if (! frameIsThere (0))
+        return 0;
+    low = 1;
+    while (low < high)
+    {
+        const auto middle = low + (high - low) / 2;
+        if (frameIsThere (middle))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+bool AudioInput::read (juce::AudioBuffer<double>& dest, int destStart, juce::int64 start, int n)
+{
+    const int channelCount = channels();
+    if (channelCount > 2 || n < 0)
+        return false;
+    if (integerCapacity < n * channelCount)
+    {
+        integerCapacity = n * channelCount;
+        integers.malloc ((size_t) integerCapacity);
+    }
+    int* pointers[2] = { integers.get(), integers.get() + n };
+    std::memset (integers.get(), 0, sizeof (int) * (size_t) (n * channelCount));
+
+    const auto available = juce::jlimit<juce::int64> (0, n, present - start);
+    if (available > 0 && ! reader->read (pointers, channelCount, start, (int) available, false))
+        return false;
+
+    // Integers arrive left-justified in 32 bits: k / 2^31 is exact in double for every depth.
+    const double scale = 1.0 / 2147483648.0;
+    for (int c = 0; c < channelCount; ++c)
+    {
+        auto* out = dest.getWritePointer (c, destStart);
+        const int* in = pointers[c];
+        if (isFloat())
+            for (int i = 0; i < n; ++i)
+                out[i] = (double) reinterpret_cast<const float*> (in)[i];
+        else
+            for (int i = 0; i < n; ++i)
+                out[i] = (double) in[i] * scale;
+    }
+    return true;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// An audio file opened by what it holds, whatever its name: WAV (RIFF, RF64) or AIFF (AIFF-C),
+// with 8 to 32-bit integer or 32-bit float samples. Knows how much of what its header promises
+// the file really holds, and reads samples exactly, in double precision.
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <memory>
+
+class AudioInput
+{
+public:
+    // "-" reads standard input. Fails with a message that says what the file is when it is not
+    // something the tool reads.
+    static juce::Result open (const juce::String& path, std::unique_ptr<AudioInput>& result);
+
+    ~AudioInput();
+
+    double sampleRate() const noexcept { return reader->sampleRate; }
+    int channels() const noexcept { return (int) reader->numChannels; }
+    // Sample frames the header promises, and those the file holds in full.
+    juce::int64 promisedLength() const noexcept { return reader->lengthInSamples; }
+    juce::int64 presentLength() const noexcept { return present; }
+    bool isTruncated() const noexcept { return present < reader->lengthInSamples; }
+
+    bool isFloat() const noexcept { return reader->usesFloatingPointData; }
+    int bitsPerSample() const noexcept { return (int) reader->bitsPerSample; }
+    const juce::String& formatName() const noexcept { return format; }
+    const juce::StringPairArray& metadata() const noexcept { return reader->metadataValues; }
+    const juce::String& name() const noexcept { return displayName; }
+
+    // Frames [start, start + n) into `dest` from `destStart`, every channel. Integer samples
+    // arrive as k / 2^(bits - 1) exactly, float samples as they are. Frames past the present
+    // length read as silence.
+    bool read (juce::AudioBuffer<double>& dest, int destStart, juce::int64 start, int n);
+
+    // What a file that the tool cannot read holds, when its header tells: "64-bit float WAV",
+    // "mu-law WAV", "FLAC", ...; empty when it does not look like audio at all.
+    static juce::String describeUnreadable (const juce::MemoryBlock& header);
+
+private:
+    AudioInput() = default;
+    juce::int64 findPresentLength();
+
+    class ShortReadDetector;
+    ShortReadDetector* detector = nullptr; // owned by the reader
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    juce::int64 present = 0;
+    juce::String format, displayName;
+    juce::HeapBlock<int> integers;
+    int integerCapacity = 0;
+};

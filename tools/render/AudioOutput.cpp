@@ -1,0 +1,286 @@
+#include "AudioOutput.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// A file descriptor that cannot seek (standard output, a device, a FIFO). The WAV writer writes
+// its header first with no length in it and goes back to fill it in at the end; here the header
+// is held back until the length is known in advance, then sent with it filled in.
+class AudioOutput::Stream : public juce::OutputStream
+{
+public:
+    Stream (int descriptor, bool owns) : fd (descriptor), ownsDescriptor (owns) {}
+    ~Stream() override
+    {
+        if (ownsDescriptor && fd >= 0)
+            ::close (fd);
+    }
+
+    void flush() override {}
+    juce::int64 getPosition() override { return position; }
+    bool setPosition (juce::int64 p) override { return p == position; }
+
+    bool write (const void* data, size_t size) override
+    {
+        position += (juce::int64) size;
+        if (holding)
+        {
+            held.append (data, size);
+            return true;
+        }
+        return send (data, size);
+    }
+
+    // The header is complete: fill in the RIFF size and the data chunk's size, then send it.
+    bool releaseHeader (juce::uint64 dataBytes)
+    {
+        holding = false;
+        auto* bytes = static_cast<juce::uint8*> (held.getData());
+        const auto size = held.getSize();
+        if (size < 12 || std::memcmp (bytes + size - 8, "data", 4) != 0)
+            return false;
+        const auto riff = (juce::uint64) juce::ByteOrder::littleEndianInt (bytes + 4) + dataBytes + (dataBytes & 1);
+        if (riff > 0xffffffffu)
+            return false;
+        writeLittleEndian (bytes + 4, (juce::uint32) riff);
+        writeLittleEndian (bytes + size - 4, (juce::uint32) dataBytes);
+        return send (bytes, size);
+    }
+
+    int error = 0;
+
+private:
+    static void writeLittleEndian (juce::uint8* p, juce::uint32 v)
+    {
+        for (int i = 0; i < 4; ++i)
+            p[i] = (juce::uint8) (v >> (8 * i));
+    }
+
+    bool send (const void* data, size_t size)
+    {
+        auto* p = static_cast<const char*> (data);
+        while (size > 0)
+        {
+            const auto n = ::write (fd, p, size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+            {
+                error = errno;
+                return false;
+            }
+            p += n;
+            size -= (size_t) n;
+        }
+        return true;
+    }
+
+    const int fd;
+    const bool ownsDescriptor;
+    juce::int64 position = 0;
+    bool holding = true;
+    juce::MemoryBlock held;
+};
+
+namespace
+{
+// Hands the writer a stream it may delete while the file's own stream stays with us: the writer
+// completes the header as it goes, and the file's errors are ours to read afterwards.
+class Forwarding : public juce::OutputStream
+{
+public:
+    explicit Forwarding (juce::OutputStream& s) : target (s) {}
+    void flush() override { target.flush(); }
+    bool setPosition (juce::int64 p) override { return target.setPosition (p); }
+    juce::int64 getPosition() override { return target.getPosition(); }
+    bool write (const void* data, size_t size) override { return target.write (data, size); }
+
+private:
+    juce::OutputStream& target;
+};
+
+juce::String reasonFor (int error) { return juce::String (std::strerror (error)).toLowerCase(); }
+} // namespace
+
+bool AudioOutput::isStream (const juce::String& path)
+{
+    if (path == "-")
+        return true;
+    juce::File resolved;
+    return FileReplacement::kindOf (juce::File (path), resolved) == FileReplacement::Kind::stream;
+}
+
+juce::Result AudioOutput::containerFor (const juce::String& path, const juce::String& forced, Container& container)
+{
+    if (forced.isNotEmpty())
+    {
+        if (forced.equalsIgnoreCase ("wav"))
+            container = Container::wav;
+        else if (forced.equalsIgnoreCase ("aiff") || forced.equalsIgnoreCase ("aif"))
+            container = Container::aiff;
+        else
+            return juce::Result::fail ("--format takes wav or aiff, not '" + forced + "'");
+        if (container == Container::aiff && isStream (path))
+            return juce::Result::fail ("AIFF cannot be streamed to " + path + " (its length comes first); stream WAV instead");
+        return juce::Result::ok();
+    }
+
+    if (isStream (path))
+    {
+        container = Container::wav;
+        return juce::Result::ok();
+    }
+
+    const auto extension = juce::File (path).getFileExtension().toLowerCase();
+    if (extension == ".wav" || extension == ".wave")
+        container = Container::wav;
+    else if (extension == ".aif" || extension == ".aiff" || extension == ".aifc")
+        container = Container::aiff;
+    else
+        return juce::Result::fail ("cannot write " + path + ": this tool writes WAV (.wav) and AIFF (.aif, .aiff)"
+                                   + (extension.isEmpty() ? juce::String (", and the name has no extension")
+                                                          : ", not " + extension.substring (1).toUpperCase())
+                                   + " (--format wav|aiff chooses one whatever the name)");
+    return juce::Result::ok();
+}
+
+AudioOutput::AudioOutput (const Settings& s, Container c)
+    : settings (s), container (c), quantiser (s.bits, s.dither, s.ditherSeed) {}
+
+AudioOutput::~AudioOutput()
+{
+    // Without finish(), a file never replaces its target (the replacement removes its temporary).
+    writer.reset();
+}
+
+juce::File AudioOutput::temporaryFile() const
+{
+    return replacement != nullptr ? replacement->getTemporaryFile() : juce::File();
+}
+
+juce::String AudioOutput::description() const
+{
+    return (settings.bits == 32 ? juce::String ("32-bit float") : juce::String (settings.bits) + "-bit")
+           + (container == Container::wav ? " WAV" : " AIFF");
+}
+
+juce::Result AudioOutput::open (const juce::String& path, const Settings& settings, double sampleRate, int channels,
+                                juce::int64 frames, const juce::StringPairArray& metadata, std::unique_ptr<AudioOutput>& result)
+{
+    Container container {};
+    if (auto r = containerFor (path, settings.format, container); r.failed())
+        return r;
+    if (container == Container::aiff && settings.bits == 32)
+        return juce::Result::fail ("AIFF is written with 8, 16 or 24-bit samples; name the output .wav for float");
+
+    std::unique_ptr<AudioOutput> output (new AudioOutput (settings, container));
+    output->shownName = path == "-" ? juce::String ("standard output") : path;
+
+    std::unique_ptr<juce::OutputStream> target;
+    if (isStream (path))
+    {
+        int fd = STDOUT_FILENO;
+        bool owns = false;
+        if (path != "-")
+        {
+            fd = ::open (path.toRawUTF8(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0)
+                return juce::Result::fail ("cannot write " + path + ": " + reasonFor (errno));
+            owns = true;
+        }
+        if (::isatty (fd))
+        {
+            if (owns)
+                ::close (fd);
+            return juce::Result::fail ("will not write audio to a terminal (" + output->shownName + "); redirect it to a file or a program");
+        }
+        auto s = std::make_unique<Stream> (fd, owns);
+        output->directStream = s.get();
+        target = std::move (s);
+    }
+    else
+    {
+        output->replacement = std::make_unique<FileReplacement> (juce::File (path));
+        if (output->replacement->getStatus().failed())
+            return output->replacement->getStatus();
+        output->file = std::make_unique<juce::FileOutputStream> (output->replacement->getTemporaryFile());
+        if (output->file->failedToOpen())
+            return juce::Result::fail ("cannot write " + path + ": " + output->file->getStatus().getErrorMessage().toLowerCase());
+        target = std::make_unique<Forwarding> (*output->file);
+    }
+
+    std::unique_ptr<juce::AudioFormat> format;
+    if (container == Container::wav)
+        format = std::make_unique<juce::WavAudioFormat>();
+    else
+        format = std::make_unique<juce::AiffAudioFormat>();
+
+    const auto layout = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    output->writer.reset (format->createWriterFor (target.get(), sampleRate, layout, settings.bits, metadata, 0));
+    if (output->writer == nullptr)
+        return juce::Result::fail ("cannot write " + output->description() + " at " + juce::String (sampleRate) + " Hz");
+    target.release(); // the writer owns it now
+
+    if (output->directStream != nullptr)
+    {
+        const auto bytesPerFrame = (juce::uint64) channels * (juce::uint64) settings.bits / 8;
+        if (! output->directStream->releaseHeader ((juce::uint64) frames * bytesPerFrame))
+            return juce::Result::fail ("cannot stream " + juce::String (frames) + " frames to " + output->shownName
+                                       + (output->directStream->error != 0 ? ": " + reasonFor (output->directStream->error)
+                                                                           : juce::String (" (a streamed WAV holds at most 4 GB)")));
+    }
+
+    result = std::move (output);
+    return juce::Result::ok();
+}
+
+juce::Result AudioOutput::write (const juce::AudioBuffer<double>& audio, int start, int n)
+{
+    const int channels = writer != nullptr ? (int) writer->getNumChannels() : 0;
+    if (channels < 1 || channels > 2)
+        return juce::Result::fail ("nothing to write to");
+    if (wordCapacity < n * channels)
+    {
+        wordCapacity = n * channels;
+        words.malloc ((size_t) wordCapacity);
+    }
+
+    const int* pointers[3] = { words.get(), words.get() + n, nullptr };
+    for (int c = 0; c < channels; ++c)
+        quantiser.convert (audio.getReadPointer (c, start), words.get() + c * n, n);
+
+    if (! writer->write (pointers, n))
+    {
+        const int error = directStream != nullptr ? directStream->error : 0;
+        const auto status = file != nullptr ? file->getStatus() : juce::Result::ok();
+        return juce::Result::fail ("writing " + shownName + " failed: "
+                                   + (error != 0 ? reasonFor (error)
+                                                 : status.failed() ? status.getErrorMessage().toLowerCase() : juce::String ("the disk may be full")));
+    }
+    return juce::Result::ok();
+}
+
+juce::Result AudioOutput::finish()
+{
+    if (writer == nullptr)
+        return juce::Result::fail ("nothing was written");
+
+    if (directStream != nullptr)
+    {
+        // The header went first; the writer's own attempt to go back to it does nothing.
+        const int error = directStream->error;
+        writer.reset();
+        return error != 0 ? juce::Result::fail ("writing " + shownName + " failed: " + reasonFor (error)) : juce::Result::ok();
+    }
+
+    writer.reset(); // writes the final header
+    file->flush();
+    const auto status = file->getStatus();
+    file.reset();
+    if (status.failed())
+        return juce::Result::fail ("writing " + shownName + " failed: " + status.getErrorMessage().toLowerCase());
+    return replacement->commit();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// Where a render goes. A file name gets the format its extension names (.wav; .aif, .aiff) and
+// is written through a temporary file that replaces it only when complete (FileReplacement).
+// "-", a device or a FIFO is a stream: written directly, as WAV, its header written first from
+// the length known in advance.
+
+#include "SampleQuantiser.h"
+#include "presets/FileReplacement.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <memory>
+
+class AudioOutput
+{
+public:
+    enum class Container
+    {
+        wav,
+        aiff
+    };
+
+    struct Settings
+    {
+        int bits = 24;           // 8, 16, 24, or 32 for float
+        bool dither = false;     // TPDF dither of one step
+        juce::uint64 ditherSeed = 1;
+        juce::String format;     // "wav" or "aiff" to override the name; empty: from the name
+    };
+
+    // The container a path calls for, or why none.
+    static juce::Result containerFor (const juce::String& path, const juce::String& forced, Container& container);
+    // True for "-", devices and FIFOs.
+    static bool isStream (const juce::String& path);
+
+    static juce::Result open (const juce::String& path, const Settings& settings, double sampleRate,
+                              int channels, juce::int64 frames, const juce::StringPairArray& metadata,
+                              std::unique_ptr<AudioOutput>& result);
+    ~AudioOutput();
+
+    // Frames [start, start + n) of every channel.
+    juce::Result write (const juce::AudioBuffer<double>& audio, int start, int n);
+    // Completes the file (or the stream) and puts it in place.
+    juce::Result finish();
+
+    // The temporary file while a file is being written; none for a stream.
+    juce::File temporaryFile() const;
+    juce::int64 clippedSamples() const noexcept { return quantiser.clippedSamples(); }
+    juce::String description() const; // "24-bit WAV", "32-bit float WAV"
+
+private:
+    AudioOutput (const Settings& settings, Container container);
+
+    class Stream;
+    Settings settings;
+    Container container;
+    SampleQuantiser quantiser;
+    juce::String shownName;
+    std::unique_ptr<FileReplacement> replacement;
+    std::unique_ptr<juce::FileOutputStream> file; // the temporary file, when writing a file
+    Stream* directStream = nullptr;                // owned by the writer, when streaming
+    std::unique_ptr<juce::AudioFormatWriter> writer;
+    juce::HeapBlock<int> words;
+    int wordCapacity = 0;
+};

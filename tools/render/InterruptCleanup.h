@@ -1,0 +1,14 @@
+#pragma once
+
+// A render interrupted by SIGINT, SIGTERM or SIGHUP removes the temporary file it was writing
+// before the process ends as the signal asks.
+
+#include <juce_core/juce_core.h>
+
+namespace interrupt_cleanup
+{
+void install();
+// The file to remove if a signal comes; one at a time.
+void protect (const juce::File& temporary);
+void release();
+} // namespace interrupt_cleanup
