@@ -175,18 +175,19 @@ void HClipper::processPiece (juce::AudioBuffer<double>& buffer)
     const float upper = (float) decibelsToGain (thrDb + knee / 2.0);
     const float thresholdFloat = (float) t;
 
-    // 4x: clip and knee. Only the largest over matters, and the log is monotonic, so the
-    // largest positive clipped sample stands for all of them.
+    // 4x: clip and knee. Only the largest over and the last one matter, and the log is monotonic,
+    // so two samples stand for all the clipped ones.
     auto block = juce::dsp::AudioBlock<double> (buffer).getSubsetChannelBlock (0, (size_t) channels);
     auto& os = *oversamplers[(size_t) oversamplerIndex];
     auto up = os.processSamplesUp (block);
     const auto upLength = (int) up.getNumSamples();
+    std::array<double, 2> lastOver {};
 
     for (int c = 0; c < channels; ++c)
     {
         auto* x = up.getChannelPointer ((size_t) c);
-        double largestPositive = 0.0;
-        bool anyNegative = false;
+        double largestPositive = 0.0, lastClipped = 0.0;
+        bool anyNegative = false, anyClipped = false;
         for (int i = 0; i < upLength; ++i)
         {
             const double in = x[i];
@@ -197,6 +198,8 @@ void HClipper::processPiece (juce::AudioBuffer<double>& buffer)
                     largestPositive = juce::jmax (largestPositive, in);
                 else
                     anyNegative = true;
+                lastClipped = in;
+                anyClipped = true;
             }
             x[i] = y;
         }
@@ -206,19 +209,25 @@ void HClipper::processPiece (juce::AudioBuffer<double>& buffer)
         if (anyNegative)
             m = juce::jmax (m, overOf (0.0, thrDb));
         grMaxOversampled[(size_t) c] = m;
+        lastOver[(size_t) c] = anyClipped ? overOf (lastClipped, thrDb) : 0.0;
     }
 
     os.processSamplesDown (block);
 
     // Base-rate safety clip: what still overshoots is clipped, with a trace of the original that
-    // grows with the amount of clipping (-75 dB to -50 dB).
+    // grows with the amount of clipping (-75 dB to -50 dB). The amount that sets the trace, and
+    // the colour bands below, carries each channel's last over on from the 4x clip: once clipping
+    // has started, every later sample of the block counts it again. That is the sound. What the
+    // meters show is the clipping itself: the 4x clip's largest over plus the base-rate clip's own.
     AudioBufferUtils::copyInto (buffer, copyBuffer);
+    std::array<double, 2> baseRateOwn {};
     for (int c = 0; c < channels; ++c)
     {
         auto* x = buffer.getWritePointer (c);
         const auto* original = copyBuffer.getReadPointer (c);
         double& baseMax = grMaxBaseRate[(size_t) c];
-        double lastOver = 0.0;
+        double& own = baseRateOwn[(size_t) c];
+        double last = lastOver[(size_t) c];
         baseMax = 0.0;
         for (int i = 0; i < n; ++i)
         {
@@ -226,15 +235,16 @@ void HClipper::processPiece (juce::AudioBuffer<double>& buffer)
             double y = juce::jlimit (-t, t, in);
             if (y != in)
             {
-                lastOver = overOf (in, thrDb);
-                baseMax = juce::jmax (baseMax, lastOver);
+                last = overOf (in, thrDb);
+                baseMax = juce::jmax (baseMax, last);
+                own = juce::jmax (own, last);
                 const float v = juce::jlimit (1.0f, 6.0f, (float) (baseMax + grMaxOversampled[(size_t) c]));
                 const double g = std::pow (10.0, (5.0 * (double) v - 80.0) / 20.0);
                 y += original[i] * g;
             }
             else
             {
-                baseMax = juce::jmax (baseMax, lastOver);
+                baseMax = juce::jmax (baseMax, last);
             }
             x[i] = y;
         }
@@ -261,7 +271,10 @@ void HClipper::processPiece (juce::AudioBuffer<double>& buffer)
         colourFilterB->checkTheState (0.0f, -1.0f);
     }
 
-    updateDisplay ((float) (maxOversampled + maxBase));
+    double maxOwn = 0.0;
+    for (int c = 0; c < channels; ++c)
+        maxOwn = juce::jmax (maxOwn, baseRateOwn[(size_t) c]);
+    updateDisplay ((float) (maxOversampled + maxOwn));
 
     const double outDb = outputGainDb.load();
     buffer.applyGain (0, n, outDb > -100.0 ? std::pow (10.0, outDb / 20.0) : 0.0);

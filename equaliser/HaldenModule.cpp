@@ -44,6 +44,7 @@ HaldenModule::HaldenModule (juce::String moduleName, juce::dsp::ProcessSpec modu
       lowBump (std::make_unique<MIIR2> (MIIR2::peak))
 {
     bands[2].frequencyStep = 4.0f;
+    lastDriftMs.fill (drift->millisecondCounter());
     for (auto& b : bandFilters)
     {
         b.fixed = std::make_unique<MIIR2> (MIIR2::peak);

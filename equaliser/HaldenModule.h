@@ -32,7 +32,13 @@ public:
     void checkTheStateOfBandThree (float left, float right);
     void checkTheStateOfHighshelf (float d, float unused);
 
-    void setDriftSource (DriftSource* source) noexcept { drift = source != nullptr ? source : &ownDrift; }
+    // The drift timers start counting from now on the source's clock: bands one and two keep
+    // their flat defaults for their first 30 ms.
+    void setDriftSource (DriftSource* source) noexcept
+    {
+        drift = source != nullptr ? source : &ownDrift;
+        lastDriftMs.fill (drift->millisecondCounter());
+    }
     void setDriftEnabled (bool enabled) noexcept { driftEnabled = enabled; }
 
     const juce::String& getName() const noexcept { return name; }

@@ -36,7 +36,18 @@ void LevelMeters::prepare (double sampleRate)
     fallRequested.store (false);
 }
 
-void LevelMeters::applyPending()
+bool LevelMeters::tryToUse() noexcept
+{
+    bool expected = false;
+    return inUse.compare_exchange_strong (expected, true, std::memory_order_acquire, std::memory_order_relaxed);
+}
+
+void LevelMeters::doneUsing() noexcept
+{
+    inUse.store (false, std::memory_order_release);
+}
+
+void LevelMeters::applyTicksAndFall() noexcept
 {
     if (fallRequested.exchange (false))
         for (auto& l : levels)
@@ -49,6 +60,48 @@ void LevelMeters::applyPending()
 
     for (int i = 0; i < numLevels; ++i)
         publish (i);
+}
+
+void LevelMeters::applyPending()
+{
+    blocks.fetch_add (1, std::memory_order_relaxed);
+    if (const Access access { *this })
+        applyTicksAndFall();
+}
+
+void LevelMeters::tick() noexcept
+{
+    pendingTicks.fetch_add (1, std::memory_order_relaxed);
+    const auto blocksNow = blocks.load (std::memory_order_relaxed);
+    const bool idle = blocksNow == blocksAtLastTick;
+    blocksAtLastTick = blocksNow;
+
+    if (const Access access { *this })
+    {
+        if (idle)
+            settleAsSilence();
+        applyTicksAndFall();
+    }
+}
+
+void LevelMeters::settleAsSilence() noexcept
+{
+    // As after silent blocks: held values fall once their hold has run out, the slow RMS values
+    // at once. All fall to the floor, as they do when the host bypasses the processor.
+    for (int ch = 0; ch < 2; ++ch)
+        if (holdHasRunOut (ch))
+            for (int i = ch; i < 8; i += 2)
+                levels[(size_t) i].setTargetValue (meterFloorDb);
+    for (int i = 8; i < numLevels; ++i)
+        if (meterFloorDb < levels[(size_t) i].getCurrentValue())
+            levels[(size_t) i].setTargetValue (meterFloorDb);
+}
+
+bool LevelMeters::holdHasRunOut (int ch) noexcept
+{
+    if (peakHoldExpired[(size_t) ch].load() == 0 && clock->millisecondCounter() - holdStartMs[(size_t) ch] >= holdMs)
+        peakHoldExpired[(size_t) ch].store (1);
+    return peakHoldExpired[(size_t) ch].load() != 0;
 }
 
 void LevelMeters::publish (int levelIndex) noexcept
@@ -103,15 +156,14 @@ void LevelMeters::calculateLevel (int levelIndex, const juce::AudioBuffer<double
 
     // One hold per channel index, shared by its input and output, RMS and peak values.
     const int ch = channel & 1;
-    if (peakHoldExpired[(size_t) ch].load() == 0 && clock->millisecondCounter() - holdStartMs[(size_t) ch] >= holdMs)
-        peakHoldExpired[(size_t) ch].store (1);
+    const bool holdRunOut = holdHasRunOut (ch);
 
     if ((double) b > level.getCurrentValue())
     {
         level.setCurrentAndTargetValue (b);
         restartHold (ch);
     }
-    else if (peakHoldExpired[(size_t) ch].load() != 0)
+    else if (holdRunOut)
     {
         level.setTargetValue (f);
     }

@@ -72,6 +72,10 @@ float readNumber (const juce::String& text)
     if (p < end && (*p == '+' || *p == '-'))
         negative = *p++ == '-';
 
+    // A typed infinity is the end of the range (the parameter clamps it); NaN stays no number.
+    if (end - p >= 3 && (p[0] == 'i' || p[0] == 'I') && (p[1] == 'n' || p[1] == 'N') && (p[2] == 'f' || p[2] == 'F'))
+        return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+
     const char* const start = p;
     auto digits = [&] { while (p < end && *p >= '0' && *p <= '9') ++p; };
     digits();

@@ -81,8 +81,9 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, j
     levelMeters.applyPending();
     applyPendingUpdates();
 
-    // The host's own bypass keeps the delay of the oversampled chain, so switching it is seamless.
-    if (switchOn (ParamIndex::osSwitch))
+    // The host's own bypass keeps the latency the host compensates (the clipper's share too), so
+    // switching it neither shifts the track nor clicks.
+    if (runningLatency > 0)
         delayThrough (*bypassDelay, buffer);
 }
 
@@ -109,17 +110,12 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float n
 
     markForFollowUp (index);
 
+    // A change of latency made on the message thread is reported at once; one made elsewhere is
+    // reported by the audio thread when the next block starts running with it.
     const bool changesLatency = index == ParamIndex::bypass || index == ParamIndex::osSwitch
                                 || index == ParamIndex::osType || index == ParamIndex::clipperSwitch;
-    if (changesLatency)
-    {
-        // The host hears about a new latency from the message thread, at once when the change
-        // comes from there, otherwise at the next tick of the meter timer.
-        if (juce::MessageManager::existsAndIsCurrentThread())
-            reportLatency();
-        else
-            latencyNeedsReport.store (true);
-    }
+    if (changesLatency && juce::MessageManager::existsAndIsCurrentThread())
+        reportLatency();
 }
 
 void PluginProcessor::timerCallback (int timerID)
@@ -139,8 +135,6 @@ void PluginProcessor::timerCallback (int timerID)
                 const juce::ScopedLock lock (stateLock);
                 clearUndoHistoryIfDue();
             }
-            if (latencyNeedsReport.exchange (false))
-                reportLatency();
             if (underAAX)
             {
                 // The gain reduction as AAX hosts show it: 0 to 35 dB on a curved scale.

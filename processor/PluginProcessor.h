@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "ParameterIndex.h"
 #include "ParameterText.h"
+#include "LatencyReporter.h"
 #include "LevelMeters.h"
 #include "ToneStages.h"
 #include "dsp/HClipper.h"
@@ -203,6 +204,7 @@ private:
 
     void measureInput (const juce::AudioBuffer<double>& buffer);
     void measureOutput (const juce::AudioBuffer<double>& buffer);
+    void measureOutputLevels (const juce::AudioBuffer<double>& buffer);
 
     // Settings hand-over: parameterChanged (any thread) marks the parameter; the audio thread runs
     // the marked follow-ups at the start of its next block (or prepareToPlay runs them at once).
@@ -212,6 +214,7 @@ private:
     void checkLatency();
     void updateOS();
     void reportLatency();
+    void reportRunningLatency() noexcept;
     int latencyOfChain() const noexcept;
 
     void runChain (juce::AudioBuffer<double>& buffer);
@@ -240,7 +243,9 @@ private:
 
     bool underAAX = false;
     std::atomic<juce::uint64> pendingFollowUps { 0 };
-    std::atomic<bool> latencyNeedsReport { false };
+    // The latency the audio thread last started running with, and who tells the host.
+    int runningLatency = -1;
+    LatencyReporter latencyReporter { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -11,10 +11,11 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 
     // The first preparation lets the dry delay glide to the latency over a second; later latency
     // changes land at once from the next preparation on.
+    // The host's bypass always lands at once: it must match the reported latency at every moment.
     dryDelay->prepare (processSpec);
+    bypassDelay->rampSeconds = 0.000001f;
     bypassDelay->prepare (processSpec);
     dryDelay->rampSeconds = 0.000001f;
-    bypassDelay->rampSeconds = 0.000001f;
 
     checkLatency();
     toneStages.prepareFilters (processSpec);
@@ -40,7 +41,9 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     for (const auto& id : parameterIds)
         if (auto* value = valueTreeState.getRawParameterValue (id))
             parameterChanged (id, value->load());
+    runningLatency = -1;
     applyPendingUpdates();
+    latencyReporter.start();
     reportLatency();
 }
 
@@ -56,6 +59,18 @@ void PluginProcessor::applyPendingUpdates()
     for (int index = 0; pending != 0; ++index, pending >>= 1)
         if ((pending & 1) != 0)
             runFollowUp (index);
+    reportRunningLatency();
+}
+
+void PluginProcessor::reportRunningLatency() noexcept
+{
+    // The dry path and the host's bypass take the delay the chain now has, and the host hears of it.
+    const int latency = computeLatency();
+    if (latency == runningLatency)
+        return;
+    runningLatency = latency;
+    bypassDelay->setDelay (latency);
+    latencyReporter.report (latency);
 }
 
 void PluginProcessor::runFollowUp (int index)
@@ -149,9 +164,7 @@ void PluginProcessor::updateOS()
     }
     toneStages.oversamplerIndex = index;
 
-    const int chainLatency = latencyOfChain();
-    dryDelay->setDelay (chainLatency);
-    bypassDelay->setDelay (chainLatency);
+    dryDelay->setDelay (latencyOfChain());
 }
 
 int PluginProcessor::latencyOfChain() const noexcept
@@ -177,7 +190,5 @@ int PluginProcessor::computeLatency() const noexcept
 
 void PluginProcessor::reportLatency()
 {
-    const int latency = computeLatency();
-    if (latency != getLatencySamples())
-        setLatencySamples (latency);
+    latencyReporter.reportNow (computeLatency());
 }

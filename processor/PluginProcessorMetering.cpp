@@ -4,6 +4,9 @@
 
 void PluginProcessor::measureInput (const juce::AudioBuffer<double>& buffer)
 {
+    const LevelMeters::Access access { levelMeters };
+    if (! access)
+        return; // the fall timer is at work: this block goes unmeasured
     using T = Globals::LevelType;
     const int inputs = getMainBusNumInputChannels();
     levelMeters.calculateLevel (0, buffer, 0, T::RMS, inputs);
@@ -19,6 +22,18 @@ void PluginProcessor::measureInput (const juce::AudioBuffer<double>& buffer)
 
 void PluginProcessor::measureOutput (const juce::AudioBuffer<double>& buffer)
 {
+    measureOutputLevels (buffer);
+
+    // Loudness with denormals flushed for its filters.
+    juce::ScopedNoDenormals noDenormals;
+    loudnessMeter->processBlock (buffer);
+}
+
+void PluginProcessor::measureOutputLevels (const juce::AudioBuffer<double>& buffer)
+{
+    const LevelMeters::Access access { levelMeters };
+    if (! access)
+        return;
     using T = Globals::LevelType;
     const int inputs = getMainBusNumInputChannels();
     levelMeters.processLevelValue (10, buffer, 0, getTotalNumInputChannels());
@@ -30,10 +45,6 @@ void PluginProcessor::measureOutput (const juce::AudioBuffer<double>& buffer)
     levelMeters.calculateLevel (6, buffer, 0, T::Peak, inputs);
     if (inputs >= 2)
         levelMeters.calculateLevel (7, buffer, 1, T::Peak, inputs);
-
-    // Loudness with denormals flushed for its filters.
-    juce::ScopedNoDenormals noDenormals;
-    loudnessMeter->processBlock (buffer);
 }
 
 float PluginProcessor::getLevel (bool combined, Globals::MeasuringPoints point, Globals::LevelType type, int channel) const noexcept

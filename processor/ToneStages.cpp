@@ -368,7 +368,10 @@ void ToneStages::processSoul (juce::AudioBuffer<double>& w)
     }
     else
     {
-        // Only the held samples of this block are saturated, not the silent rest of the buffer.
+        // Only this block's 2n oversampled samples are saturated, not the rest of the buffer that
+        // was sized for the largest block. The saturators carry state (their DC blockers and
+        // smoothing), so running them over stale samples past the block would make the sound
+        // depend on the host's block size; this way a block of any length gives the same output.
         soulOversampler->process (w, soulOversampledBuffer);
         auto held = headOf (soulOversampledBuffer, 2 * w.getNumSamples());
         processFixedDGSoul (held);
@@ -399,6 +402,7 @@ void ToneStages::processKerrowMainSatWithOS (juce::AudioBuffer<double>& w)
         return;
     }
 
+    // As for the soul saturation: this block's samples only, whatever size was prepared.
     satOversampler->process (w, satOversampledBuffer);
     auto held = headOf (satOversampledBuffer, 2 * w.getNumSamples());
     juce::dsp::AudioBlock<double> block (held);

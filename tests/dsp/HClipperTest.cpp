@@ -109,6 +109,50 @@ TEST (HClipper, GainReductionHoldsOneSecondThenFallsOverOneSecond)
     EXPECT_NEAR (p.clipper.getGainReductionDb(), peak, 0.5f);
 }
 
+// The colour bands move with the amount of clipping as the sound was voiced: each channel's last
+// over at 4x counts again in the base-rate loop, so sustained clipping weighs double there. The
+// display shows the clipping itself (the plain sum would show 12 dB for a 6 dB over).
+TEST (HClipper, ColourBandsCountSustainedClippingTwiceAndTheDisplayShowsItOnce)
+{
+    struct Case { double level; float display; float stepA; float stepB; };
+    const Case cases[] = {
+        { 2.0, 6.02f, 2.0f, -1.0f },       // 6 dB over
+        { 1.2589254, 2.0f, 2.0f, -1.0f },  // 2 dB over: counted twice it passes 3
+        { 1.1220185, 1.0f, 1.0f, -1.0f },  // 1 dB over: counted twice it passes 1
+        { 0.9, 0.0f, 1.0f, 0.0f },         // no clipping
+    };
+    for (const auto& c : cases)
+    {
+        PreparedClipper p;
+        p.clipper.kneeEnabled = false;
+        // The onset rings through the oversampler's filters; past the display's hold and its
+        // one-second fall, it shows the steady clipping.
+        for (int block = 0; block < 120; ++block)
+        {
+            if (block == 4)
+                p.clock.advance (1500);
+            juce::AudioBuffer<double> constant (2, 512);
+            for (int ch = 0; ch < 2; ++ch)
+                juce::FloatVectorOperations::fill (constant.getWritePointer (ch), c.level, 512);
+            p.clipper.advanceDisplay (512);
+            p.clipper.process (constant);
+        }
+        EXPECT_NEAR (p.clipper.getGainReductionDb(), c.display, 0.01f) << c.level;
+        EXPECT_EQ (p.clipper.getColourFilter (0).gainStep, c.stepA) << c.level;
+        EXPECT_EQ (p.clipper.getColourFilter (1).gainStep, c.stepB) << c.level;
+    }
+
+    // A single 6 dB peak shows as 6 dB.
+    PreparedClipper p;
+    p.clipper.kneeEnabled = false;
+    juce::AudioBuffer<double> peak (2, 512);
+    peak.clear();
+    peak.setSample (0, 200, 2.0);
+    p.clipper.advanceDisplay (512);
+    p.clipper.process (peak);
+    EXPECT_NEAR (p.clipper.getGainReductionDb(), 6.0f, 0.5f);
+}
+
 TEST (HClipper, ReportsTheLatencyOfItsFourTimesOversampler)
 {
     HClipper c;

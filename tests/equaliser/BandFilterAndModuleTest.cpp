@@ -156,6 +156,29 @@ TEST (HaldenModule, CleanModuleAddsOnlyItsFixedBumps)
     }
 }
 
+// The drift timers count from construction: bands one and two take their first settings from
+// their timers after 30 ms, and keep their defaults until then.
+TEST (HaldenModule, BandsOneAndTwoKeepTheirDefaultsForTheirFirstThirtyMilliseconds)
+{
+    ManualClockDriftSource clock;
+    HaldenModule m (SweetConfiguration::midName, spec48);
+    m.setDriftSource (&clock);
+    m.prepareToPlay (spec48);
+    const float bandOne = m.bandMain (0).getTargetFrequency (0), bandTwo = m.bandMain (1).getTargetFrequency (0);
+
+    auto block = programme (2, 480, 3); // 10 ms
+    juce::MidiBuffer midi;
+    clock.advance (10);
+    m.processBlockInDouble (block, midi);
+    EXPECT_EQ (m.bandMain (0).getTargetFrequency (0), bandOne);
+    EXPECT_EQ (m.bandMain (1).getTargetFrequency (0), bandTwo);
+
+    clock.advance (25);
+    m.processBlockInDouble (block, midi);
+    EXPECT_NE (m.bandMain (0).getTargetFrequency (0), bandOne) << "35 ms on, the timer has fired";
+    EXPECT_NE (m.bandMain (1).getTargetFrequency (0), bandTwo);
+}
+
 TEST (HaldenModule, PureSidePassesTheMidModuleAndMonoSkipsMidSide)
 {
     HaldenModule m (SweetConfiguration::midName, spec48);

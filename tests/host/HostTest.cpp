@@ -218,6 +218,48 @@ TEST_P (HostedPlugin, BypassPassesAudioUnchangedInEveryOfferedPrecision)
     }
 }
 
+// Comparing with the DAW's own bypass button must not move the track: through the host's bypass
+// an impulse arrives exactly at the latency the plug-in reports, whatever the oversampling and
+// with the clipper on or off.
+TEST_P (HostedPlugin, HostBypassArrivesAtTheReportedLatency)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    auto* hostBypass = plugin->getBypassParameter();
+    ASSERT_NE (hostBypass, nullptr) << "the wrapper offers the host's bypass";
+    plugin->prepareToPlay (48000.0, 2048);
+
+    for (const int type : { 0, 1, 2 })
+    {
+        for (const bool clip : { false, true })
+        {
+            byName (*plugin, "OS Type")->setValueNotifyingHost ((float) type / 2.0f);
+            byName (*plugin, "Clip SW")->setValueNotifyingHost (clip ? 1.0f : 0.0f);
+            hostBypass->setValueNotifyingHost (1.0f);
+            runOneBlock (*plugin);
+            // The plug-in's report reaches a VST3 host through its message thread.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+            runOneBlock (*plugin);
+
+            juce::AudioBuffer<float> buffer (2, 2048);
+            buffer.clear();
+            buffer.setSample (0, 100, 0.5f);
+            buffer.setSample (1, 100, 0.5f);
+            juce::MidiBuffer midi;
+            plugin->processBlock (buffer, midi);
+            int arrival = 0;
+            for (int i = 0; i < 2048; ++i)
+                if (std::abs (buffer.getSample (0, i)) > std::abs (buffer.getSample (0, arrival)))
+                    arrival = i;
+            EXPECT_EQ (arrival - 100, plugin->getLatencySamples()) << "OS type " << type << ", clipper " << clip;
+            EXPECT_GT (plugin->getLatencySamples(), 0);
+            hostBypass->setValueNotifyingHost (0.0f);
+            runOneBlock (*plugin);
+        }
+    }
+    plugin->releaseResources();
+}
+
 INSTANTIATE_TEST_SUITE_P (Wrappers,
                           HostedPlugin,
                           ::testing::Values (hosting::Format::vst3, hosting::Format::lv2),

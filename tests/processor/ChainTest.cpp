@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace testing_support;
 using P = PluginProcessor;
 
@@ -123,15 +125,22 @@ TEST (Chain, WetImpulsePeaksAtTheReportedLatencyWithTheClipper)
     }
 }
 
-TEST (Chain, HostBypassDelaysByTheChainLatencyWithoutTheClippersShare)
+// The host's own bypass delays by exactly the latency the host compensates, the clipper's share
+// included, so the bypassed track stays in time with the others.
+TEST (Chain, HostBypassDelaysByTheReportedLatency)
 {
-    Chain chain ({ { &P::pOsTypeSlider, 2.0f }, { &P::pClipperButton, 1.0f } });
-    const int chainLatency = 2 * frameworkPass (3);
-    ASSERT_GT (chain.processor.getLatencySamples(), chainLatency);
-    const auto input = noise<double> (2, 1024, 3);
-    const auto output = chain.run (input, true);
-    for (int i = chainLatency; i < 1024; ++i)
-        ASSERT_EQ (output.getSample (1, i), input.getSample (1, i - chainLatency));
+    for (const float type : { 0.0f, 1.0f, 2.0f })
+    {
+        for (const float clip : { 0.0f, 1.0f })
+        {
+            Chain chain ({ { &P::pOsTypeSlider, type }, { &P::pClipperButton, clip } });
+            const int latency = chain.processor.getLatencySamples();
+            const auto input = noise<double> (2, 1024, 3);
+            const auto output = chain.run (input, true);
+            for (int i = latency; i < 1024; ++i)
+                ASSERT_EQ (output.getSample (1, i), input.getSample (1, i - latency)) << type << " " << clip;
+        }
+    }
 }
 
 TEST (Chain, DefaultsRunTheWetChainAtFortySamples)
@@ -276,6 +285,63 @@ TEST (Chain, AbsurdlyLargeInputIsForgottenWithinABlockAndTheLatency)
                 ASSERT_LE (output.getMagnitude (0, start, 1024), 1.41 * expected.getMagnitude (0, start, 1024))
                     << c.value << " x " << c.length << ": still abnormal " << start - normalFrom << " samples later";
         }
+    }
+}
+
+// "VINT." saturates only each block's own oversampled samples, never the rest of a buffer sized
+// for the largest block: short blocks sound as blocks of the prepared size do.
+TEST (Chain, ShortBlocksAtVintageSoundTheSameWhateverSizeWasPrepared)
+{
+    const Settings vintage { { &P::paramSaturationSlider, 1.0f }, { &P::paramGainInSlider, 12.0f },
+                             { &P::paramSweetButton, 1.0f }, { &P::paramO2Button, 1.0f } };
+    const auto input = noise<double> (2, 8192, 4);
+    std::vector<juce::AudioBuffer<double>> outputs;
+    for (const int prepared : { 64, 512, 4096 })
+    {
+        ManualClockDriftSource clock;
+        PluginProcessor processor;
+        processor.setDriftSource (&clock);
+        for (const auto& [id, value] : vintage)
+            setPlain (processor, *id, value);
+        processor.prepareToPlay (48000.0, prepared);
+        processor.prepareToPlay (48000.0, prepared);
+
+        // The same history for all: 64-sample blocks of silence, then of the input.
+        auto output = input;
+        juce::MidiBuffer midi;
+        for (int start = -4096; start < input.getNumSamples(); start += 64)
+        {
+            juce::AudioBuffer<double> silence (2, 64);
+            silence.clear();
+            juce::AudioBuffer<double> piece (output.getArrayOfWritePointers(), 2, juce::jmax (0, start), 64);
+            clock.advance (1);
+            processor.processBlock (start < 0 ? silence : piece, midi);
+        }
+        outputs.push_back (output);
+    }
+    for (size_t k = 1; k < outputs.size(); ++k)
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                ASSERT_EQ (outputs[k].getSample (c, i), outputs[0].getSample (c, i)) << k << " " << c << " " << i;
+}
+
+// Automation from a host's own thread: once the audio runs with the new latency, the host's
+// reading of it follows, without the message thread.
+TEST (Chain, ALatencyChangeIsReportedOnceTheAudioRunsWithIt)
+{
+    Chain chain ({ { &P::paramMixSlider, 1.0f } }); // all dry: the input delayed by the running latency
+    ASSERT_EQ (chain.processor.getLatencySamples(), 40);
+
+    for (const float type : { 2.0f, 1.0f, 0.0f })
+    {
+        std::thread automation ([&] { setPlain (chain.processor, P::pOsTypeSlider, type); });
+        automation.join();
+
+        const auto output = chain.run (impulse (2, 1024, 100));
+        const int running = peakIndex (output, 0) - 100;
+        for (int wait = 0; wait < 200 && chain.processor.getLatencySamples() != running; ++wait)
+            juce::Thread::sleep (5);
+        EXPECT_EQ (chain.processor.getLatencySamples(), running) << "OS Type " << type;
     }
 }
 

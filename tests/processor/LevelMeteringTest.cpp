@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 using namespace testing_support;
 using Point = Globals::MeasuringPoints;
 using Type = Globals::LevelType;
@@ -92,6 +95,33 @@ TEST (LevelMetering, HoldsOneSecondThenFallsToTheFloorInOneSecondOfTicks)
         m.processor.timerCallback (8);
     m.run (silence (2, 480));
     EXPECT_EQ (m.processor.getLevelValue (0), -60.0f);
+}
+
+// A host that stops processing with its transport sends no more blocks: the 50 ms timer alone
+// holds the values for their second and lets them fall on the same schedule.
+TEST (LevelMetering, WithoutAudioTheTimerAloneLetsTheValuesFall)
+{
+    MeteredProcessor m;
+    m.run (fullScaleSine (2, 480));
+    const float rms = m.processor.getLevelValue (0), peak = m.processor.getLevelValue (4);
+
+    std::vector<std::array<float, 3>> afterTick (1); // levels 0, 4 and 8 after each tick
+    for (int tick = 1; tick <= 70; ++tick)
+    {
+        m.clock.advance (50);
+        m.processor.timerCallback (8);
+        afterTick.push_back ({ m.processor.getLevelValue (0), m.processor.getLevelValue (4), m.processor.getLevelValue (8) });
+    }
+
+    // RMS and peak hold for one second (19 ticks), then fall: RMS in one second, peak in two.
+    EXPECT_EQ (afterTick[19][0], rms);
+    EXPECT_EQ (afterTick[19][1], peak);
+    EXPECT_GT (afterTick[37][0], -60.0f);
+    EXPECT_EQ (afterTick[40][0], -60.0f);
+    EXPECT_GT (afterTick[57][1], -60.0f);
+    EXPECT_EQ (afterTick[60][1], -60.0f);
+    // The slow RMS has no hold: it falls towards silence within a fifth of a second.
+    EXPECT_LE (afterTick[6][2], -60.0f);
 }
 
 TEST (LevelMetering, ALoudOutputBlockRestartsTheInputHoldOfTheSameChannel)

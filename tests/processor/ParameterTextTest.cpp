@@ -67,6 +67,11 @@ const TypedCase typed[] = {
     { "vx_korv_gainin_sldr", "no number", 0.0f },
     { "vx_korv_gainin_sldr", "99", 24.0f },       // clamped to the range
     { "vx_korv_clipper_btn", "0.3", 0.3f },
+    { "vx_korv_mainout_sldr", "inf", 6.0f },       // an infinity is the end of the range
+    { "vx_korv_mainout_sldr", "-INF dB", -24.0f },
+    { "vx_korv_saturation_sldr", "Infinity", 1.5f },
+    { "vx_korv_clipper_sldr", "inf", -18.0f },    // the Clip text reads any number below zero
+    { "vx_korv_mainout_sldr", "nan", 0.0f },      // NaN is no number
 };
 } // namespace
 
@@ -101,6 +106,8 @@ TEST (ParameterText, LeadingNumbersAreReadInAnyLocaleAndAtAnyLength)
         { "1e3066666666", std::numeric_limits<float>::infinity() },
         { "-1e3066666666", -std::numeric_limits<float>::infinity() },
         { "1e-3066666666", 0.0f },
+        { "inf", std::numeric_limits<float>::infinity() }, { "-Inf", -std::numeric_limits<float>::infinity() },
+        { "nan", 0.0f }, { "-nan", 0.0f },
     };
     for (const auto& c : cases)
         EXPECT_EQ (ParameterText::readNumber (c.typed), c.value) << "'" << c.typed << "'";
