@@ -133,14 +133,15 @@ juce::Result AudioInput::open (const juce::String& path, std::unique_ptr<AudioIn
     auto* detectorPointer = detector.get();
 
     // By content: every format the tool reads is asked, whatever the name says.
-    for (auto* format : std::initializer_list<juce::AudioFormat*> { new juce::WavAudioFormat(), new juce::AiffAudioFormat() })
+    juce::WavAudioFormat wav;
+    juce::AiffAudioFormat aiff;
+    for (auto* format : std::initializer_list<juce::AudioFormat*> { &wav, &aiff })
     {
-        std::unique_ptr<juce::AudioFormat> owned (format);
         detectorPointer->setPosition (0);
-        if (auto* reader = owned->createReaderFor (detectorPointer, false))
+        if (auto* reader = format->createReaderFor (detectorPointer, false))
         {
             input->reader.reset (reader);
-            input->format = owned->getFormatName().upToFirstOccurrenceOf (" ", false, false);
+            input->format = format->getFormatName().upToFirstOccurrenceOf (" ", false, false);
             detector.release(); // the reader owns it now
             break;
         }
