@@ -14,7 +14,18 @@ juce::String locationOf (hosting::Format format)
 
 hosting::PluginHost& host()
 {
-    static hosting::PluginHost instance;
+    // The LV2 world reads its folders once, when the host is made: the bundle under test goes
+    // into this run's own ~/.lv2 first (the test entry gives each run a fresh home folder), so
+    // nothing installed in the user's ~/.lv2 is found instead, and the world is never read again.
+    static hosting::PluginHost instance = []
+    {
+        const juce::File bundle (locationOf (hosting::Format::lv2));
+        const auto folder = juce::File ("~/.lv2");
+        folder.createDirectory();
+        if (bundle.isDirectory())
+            bundle.createSymbolicLink (folder.getChildFile (bundle.getFileName()), true);
+        return hosting::PluginHost();
+    }();
     return instance;
 }
 

@@ -58,17 +58,24 @@ LoadResult PluginHost::load (Format format, const juce::String& location, double
             result.error = "no LV2 plug-in in " + location;
             return result;
         }
-        // Teach the LV2 world this bundle's folder, once.
-        const auto folder = bundle.getParentDirectory().getFullPathName();
+    }
+
+    juce::OwnedArray<juce::PluginDescription> found;
+    pluginFormat->findAllTypesForFile (found, identifier);
+
+    // A bundle outside the folders the LV2 world read when it was made: teach it the bundle's
+    // folder, once. (Each such reading makes the framework's LV2 library lose the plug-in classes
+    // of the one before; hosts that can, put the bundle in ~/.lv2 before making the host.)
+    if (found.isEmpty() && format == Format::lv2 && juce::File (location).isDirectory())
+    {
+        const auto folder = juce::File (location).getParentDirectory().getFullPathName();
         if (! knownLv2Folders.contains (folder))
         {
             pluginFormat->searchPathsForPlugins (juce::FileSearchPath (folder), false, false);
             knownLv2Folders.add (folder);
         }
+        pluginFormat->findAllTypesForFile (found, identifier);
     }
-
-    juce::OwnedArray<juce::PluginDescription> found;
-    pluginFormat->findAllTypesForFile (found, identifier);
     if (found.isEmpty())
     {
         result.error = "no " + formatName (format) + " plug-in found at " + location;
