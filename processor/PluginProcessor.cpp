@@ -2,6 +2,8 @@
 
 #include "PluginProcessor.h"
 
+#include "editor/PluginEditor.h"
+
 PluginProcessor::PluginProcessor (StartUp startUp)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -41,7 +43,7 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new PluginEditor (*this);
 }
 
 //==================================================================================================

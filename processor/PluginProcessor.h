@@ -142,6 +142,10 @@ public:
 
     std::atomic<bool> infoDumpRequest { false };
 
+    // What the last preparation set, for the editor's timers (readable from any thread).
+    double getPreparedSampleRate() const noexcept { return preparedSampleRate.load(); }
+    int getPreparedChannels() const noexcept { return preparedChannels.load(); }
+
     //==============================================================================================
     // Metering.
     // The editor's level reading: (combined, point, type, channel) to dB.
@@ -228,6 +232,8 @@ private:
     LevelMeters levelMeters;
     std::unique_ptr<LoudnessMeterAudioProcessor> loudnessMeter = std::make_unique<LoudnessMeterAudioProcessor>();
     juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
+    std::atomic<double> preparedSampleRate { 44100.0 };
+    std::atomic<int> preparedChannels { 2 };
 
     ToneStages toneStages { mirrors, gainInMinDb };
     std::array<std::atomic<bool>, 6> stageEnabled { { true, true, true, true, true, true } };

@@ -6,6 +6,8 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     const int channels = getBus (true, 0) != nullptr ? getMainBusNumInputChannels() : 0;
     processSpec = { sampleRate, (juce::uint32) juce::jmax (1, maximumBlockSize), (juce::uint32) juce::jmax (0, channels) };
+    preparedSampleRate.store (sampleRate);
+    preparedChannels.store (juce::jmax (0, channels));
 
     toneStages.prepareOversamplers (processSpec);
 

@@ -23,6 +23,21 @@ install_bundle() {
 install_bundle "$artefacts/VST3/Brenmoor.vst3" "$HOME/.vst3/Brenmoor.vst3"
 install_bundle "$artefacts/LV2/Brenmoor.lv2" "$HOME/.lv2/Brenmoor.lv2"
 
+# The user guides where the editor's menu opens them: beside the presets, in the user's documents
+# folder as the plug-in finds it (XDG_DOCUMENTS_DIR of ~/.config/user-dirs.dirs when that folder
+# exists, else ~/Documents).
+documents="$HOME/Documents"
+if [ -f "$HOME/.config/user-dirs.dirs" ]; then
+    named="$(sed -n 's/^XDG_DOCUMENTS_DIR=//p' "$HOME/.config/user-dirs.dirs" | head -n 1 | tr -d '"')"
+    named="${named/\$HOME/$HOME}"
+    if [ -n "$named" ] && [ -d "$named" ]; then
+        documents="$named"
+    fi
+fi
+guides="$documents/Stavrel/Brenmoor/User Guides"
+mkdir -p "$guides"
+cp "$root"/docs/guide/pdf/*.pdf "$guides/"
+
 "$build/tools/brenmoor-demo-mix" "$out/demo-mix.wav" 12 48000 >/dev/null
 "$build/tools/brenmoor-render" --quiet \
     --set "IN Drive=3 dB" --set "Sat=60 %" --set "Oomph SW=ON" --set "Oomph=38 Hz" \
@@ -36,6 +51,7 @@ Brenmoor $(sed -n 's/^project(Brenmoor VERSION \([0-9.]*\).*/\1/p' "$root/CMakeL
   LV2 plug-in:   $HOME/.lv2/Brenmoor.lv2
   Standalone:    $artefacts/Standalone/Brenmoor
   Render tool:   $build/tools/brenmoor-render   (--help for its options)
+  User guides:   $guides
 
 Demo mix, before and after:
   before: $out/demo-mix.wav

@@ -11,7 +11,7 @@ packages=(
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxext-dev libxcomposite-dev libpng-dev libjpeg-dev zlib1g-dev
     # tests and benchmarks
-    googletest libgtest-dev libbenchmark-dev xvfb xauth
+    googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool poppler-utils
     # checking builds: clang with its sanitizer and fuzzer runtimes
     clang libclang-rt-14-dev
     # peer plug-ins the host benchmark compares against

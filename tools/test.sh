@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The tests: installs what is missing, builds everything (plug-ins, tests, benchmarks, tools),
 # runs the checking builds (thread checker on the stress test; address and undefined-behaviour
-# checkers on every test; the fuzzers for a bounded time), then every test of the release build.
+# checkers on every test; the fuzzers for a bounded time), every test of the release build, and
+# the plug-in validator on the built VST3.
 # BRENMOOR_SKIP_CHECKS=1 leaves out the checking builds for a quick local run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -14,3 +15,5 @@ if [ "${BRENMOOR_SKIP_CHECKS:-0}" != "1" ]; then
 fi
 echo "== Release build: every test"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+bash "$root/tools/validate.sh"

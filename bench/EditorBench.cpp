@@ -1,0 +1,174 @@
+// brenmoor-editor-bench: what the editor costs. Run under a display (xvfb-run).
+//   - opening: the main panel and the whole editor built and painted once, at 514 x 552 and at
+//     1028 x 1104, with the decoded images already cached (warm) and not (cold);
+//   - memory: the process's resident set before and after opening the editor;
+//   - idle CPU: the open editor on screen with programme playing in real time on an audio thread,
+//     its timers and repaints running, as a share of one core (the audio's own cost subtracted).
+
+#include "editor/PluginEditor.h"
+#include "programme/DemoProgramme.h"
+#include "support/MessageLoop.h"
+#include "support/VirtualDisplay.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace
+{
+double cpuSeconds()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return (double) usage.ru_utime.tv_sec + (double) usage.ru_utime.tv_usec * 1e-6
+           + (double) usage.ru_stime.tv_sec + (double) usage.ru_stime.tv_usec * 1e-6;
+}
+
+double residentMegabytes()
+{
+    long pages = 0, resident = 0;
+    if (auto* f = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose (f);
+    }
+    return (double) resident * (double) sysconf (_SC_PAGESIZE) / (1024.0 * 1024.0);
+}
+
+void forgetDecodedImages()
+{
+    juce::ImageCache::setCacheTimeout (0);
+    juce::ImageCache::releaseUnusedImages();
+}
+
+double median (std::vector<double> v)
+{
+    std::sort (v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Build and paint once; milliseconds.
+template <typename Make>
+double openAndPaint (Make&& make, int width, int height, bool cold)
+{
+    if (cold)
+        forgetDecodedImages();
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    auto component = make();
+    component->setSize (width, height);
+    auto picture = component->createComponentSnapshot (component->getLocalBounds(), true, 1.0f);
+    juce::ignoreUnused (picture);
+    return juce::Time::getMillisecondCounterHiRes() - start;
+}
+
+// Real-time playback of the programme on an audio thread.
+class AudioThread : public juce::Thread
+{
+public:
+    explicit AudioThread (PluginProcessor& p) : juce::Thread ("audio"), processor (p), programme (programme::makeDemoMix (48000.0, 8.0)) {}
+    ~AudioThread() override { stopThread (2000); }
+
+    void run() override
+    {
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
+        int position = 0;
+        auto next = juce::Time::getMillisecondCounterHiRes();
+        while (! threadShouldExit())
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 512; ++i)
+                    block.setSample (c, i, programme.getSample (c, (position + i) % programme.getNumSamples()));
+            position = (position + 512) % programme.getNumSamples();
+            processor.processBlock (block, midi);
+            next += 512.0 / 48.0;
+            const auto wait = next - juce::Time::getMillisecondCounterHiRes();
+            if (wait > 0.0)
+                juce::Thread::sleep ((int) wait);
+        }
+    }
+
+private:
+    PluginProcessor& processor;
+    juce::AudioBuffer<float> programme;
+};
+
+// Share of a core the message thread spends over `seconds` with the audio running.
+double cpuShareOver (double seconds)
+{
+    const auto start = cpuSeconds();
+    message_loop::runFor ((int) (seconds * 1000.0));
+    return (cpuSeconds() - start) / seconds;
+}
+} // namespace
+
+int main()
+{
+    virtual_display::prepare();
+    juce::ScopedJuceInitialiser_GUI framework;
+    const auto home = juce::File::createTempFile ("editor-bench");
+    home.createDirectory();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    PluginProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+
+    std::printf ("Opening and first paint (median of 5, ms)\n");
+    std::printf ("| what | size | cold image cache | warm image cache |\n|---|---|---|---|\n");
+    for (const int scale : { 1, 2 })
+    {
+        const int w = 514 * scale, h = 552 * scale;
+        for (const bool editor : { false, true })
+        {
+            std::vector<double> cold, warm;
+            for (int run = 0; run < 5; ++run)
+            {
+                if (editor)
+                {
+                    auto make = [&] { return std::unique_ptr<PluginEditor> (static_cast<PluginEditor*> (processor.createEditor())); };
+                    cold.push_back (openAndPaint (make, w, h, true));
+                    warm.push_back (openAndPaint (make, w, h, false));
+                }
+                else
+                {
+                    auto make = [&] { return std::make_unique<PluginGUI> (processor); };
+                    cold.push_back (openAndPaint (make, w, h, true));
+                    warm.push_back (openAndPaint (make, w, h, false));
+                }
+            }
+            std::printf ("| %s | %dx | %.1f | %.1f |\n", editor ? "editor" : "panel", scale, median (cold), median (warm));
+        }
+    }
+
+    std::printf ("\nMemory and idle CPU with programme playing (5 s each)\n");
+    std::printf ("| size | resident before | after opening | decoded images | idle editor, %% of a core |\n|---|---|---|---|---|\n");
+    AudioThread audio (processor);
+    audio.startThread();
+    message_loop::runFor (500);
+    const double audioOnly = cpuShareOver (5.0);
+    for (const int scale : { 1, 2 })
+    {
+        forgetDecodedImages();
+        message_loop::runFor (200);
+        const double before = residentMegabytes();
+        std::unique_ptr<PluginEditor> editor (static_cast<PluginEditor*> (processor.createEditor()));
+        editor->setSize (514 * scale, 552 * scale);
+        editor->setTopLeftPosition (0, 0);
+        editor->addToDesktop (juce::ComponentPeer::windowHasDropShadow);
+        editor->setVisible (true);
+        message_loop::runFor (1000);
+        const double after = residentMegabytes();
+        const double withEditor = cpuShareOver (5.0);
+        std::printf ("| %dx | %.0f MB | %.0f MB | %+.0f MB | %.2f |\n", scale, before, after, after - before,
+                     100.0 * (withEditor - audioOnly));
+        editor->removeFromDesktop();
+        editor.reset();
+        juce::ImageCache::setCacheTimeout (5000);
+    }
+    std::printf ("(audio alone: %.2f %% of a core)\n", 100.0 * audioOnly);
+    audio.stopThread (2000);
+    home.deleteRecursively();
+    return 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// The clipper's gain reduction as a number over a small readout picture (lettered GR and dB).
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace Meters
+{
+class BrickwallLimiterGRMeter : public juce::Component,
+                                public juce::MultiTimer
+{
+public:
+    explicit BrickwallLimiterGRMeter (std::function<float()>&& grValue);
+    ~BrickwallLimiterGRMeter() override { stopTimer (0); }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void timerCallback (int timerID) override;
+
+    // The number the box shows: the gain reduction with one decimal place.
+    juce::String shownText() const { return juce::String (grSmoother.getCurrentValue(), 1); }
+
+private:
+    std::function<float()> grValue;
+    const int frameCount = 1;
+    juce::Array<juce::Image> frames;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> grSmoother;
+    float grRead = -100.0f, grPrevious = -99.0f;
+    juce::Font font { 17.0f };
+    juce::Rectangle<float> textArea, imageArea;
+};
+} // namespace Meters

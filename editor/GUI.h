@@ -1,0 +1,118 @@
+#pragma once
+
+// The panel that fills the editor: every control attached to its parameter and laid out in the
+// 514 x 552 design space at any size, the meters, the preset bar, and what the editor adds to
+// plain parameter editing: dependent visibility, the saturation-position radio pair, A/B compare,
+// the store-size button, the momentary stage bypass (Option+Command, Alt+Ctrl on Linux),
+// Option-click reset of two value boxes, and the host's notice of state that is no parameter.
+
+#include "BrickwallLimiterGRMeter.h"
+#include "CrossMovement.h"
+#include "GridMeterGUI.h"
+#include "looks/ButtonLAF.h"
+#include "looks/SliderLAF.h"
+#include "presets/PresetManagerGui.h"
+#include "processor/PluginProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class PluginGUI : public juce::AudioProcessorEditor,
+                  public juce::Button::Listener,
+                  public juce::Slider::Listener,
+                  public juce::MultiTimer
+{
+public:
+    explicit PluginGUI (PluginProcessor&);
+    ~PluginGUI() override;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override {}
+    void paint (juce::Graphics&) override {}
+    void paintOverChildren (juce::Graphics&) override {}
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
+    void sliderValueChanged (juce::Slider*) override {}
+    void timerCallback (int timerID) override;
+
+    // Stores the current size in the state and tells the host.
+    void saveCurrentPluginWindowSize();
+
+    // Places a knob from its rectangle in half design units and hands its look the geometry.
+    void setSliderPos (float W, float H, float x2, float y2, float w2, float h2, juce::Slider&, LAFs::SliderLAF&);
+    LAFs::SliderLAF& getSliderLAFByName (const juce::String& id);
+    static bool isFader (const juce::String& parameterId);
+    static float centreFractionOf (const juce::String& parameterId, LAFs::SliderLAF::SliderTypes type);
+
+    // The momentary stage bypass: while both modifiers are down, the stage under the pointer goes
+    // off and its knob greys; when both are up again, every stage comes back.
+    void disableParam (juce::Component&, const juce::String& id);
+    void enableParam (juce::Component&, const juce::String& id);
+    void checkTheStateOfRadiobuttons();
+
+    // The level reading the meters use.
+    float readLevel (bool combined, Globals::MeasuringPoints, Globals::LevelType, int channel) const noexcept;
+
+private:
+    void setUpSlider (juce::Slider&, LAFs::SliderLAF&);
+    void setUpButton (juce::ToggleButton&, LAFs::ButtonLAF&);
+    void placeButton (juce::ToggleButton&, LAFs::ButtonLAF&, float x, float y, float w, float h);
+    juce::Rectangle<int> scaled (float x, float y, float w, float h) const noexcept;
+    void notifyHostOfState();
+
+    PluginProcessor& processor;
+    PresetManagerGui presetBar;
+    Meters::BrickwallLimiterGRMeter grMeter;
+    GridMeterGUI meterPanel;
+
+public:
+    // Looks, declared before the controls they draw.
+    using B = LAFs::ButtonLAF;
+    using S = LAFs::SliderLAF;
+    S plainLook { S::plainSlider, false };
+    B bypassLook { B::bypassBtn, false, false }, phaseLook { B::phaseBtn, false, false }, modLook { B::modBtn, false, false };
+    B abSwitchLook { B::abSwitchBtn, false, false }, abCopyLook { B::abCopyBtn, false, true };
+    S oomphAttnLook { S::attnFader, false }, oomphLook { S::oomphKnob, false };
+    B oomphSwitchLook { B::stageSwitchBtn, false, false };
+    S poomphAttnLook { S::attnFader, false }, poomphLook { S::poomphKnob, false };
+    B poomphSwitchLook { B::stageSwitchBtn, false, false };
+    S sweetFineLook { S::fineFader, false }, sweetLook { S::sweetKnob, false };
+    B sweetSwitchLook { B::stageSwitchBtn, false, false }, o2SwitchLook { B::o2SwitchBtn, false, false };
+    S o2Look { S::fineFader, false }, mixLook { S::mixKnob, false };
+    B routeSwitchLook { B::routeSwitchBtn, false, false };
+    S saturationLook { S::saturationKnob, false };
+    B satPosOutputLook { B::satPosOutputBtn, false, false }, satPosInputLook { B::satPosInputBtn, false, false };
+    B satPosLook { B::satPosOutputBtn, false, false };
+    S gainInLook { S::gainInKnob, false }, mainOutLook { S::mainOutKnob, false };
+    B deltaLook { B::deltaBtn, false, false }, dualMonoLook { B::dualMonoBtn, false, false }, osSwitchLook { B::osSwitchBtn, false, false };
+    S osTypeLook { S::osTypeBox, true };
+    B clipperSwitchLook { B::clipperBtn, false, false };
+    S clipperLook { S::clipperBox, false }, kneeLook { S::kneeBox, false }, clipperOutLook { S::clipperOutBox, false };
+    B storeSizeLook { B::storeSizeBtn, false, true };
+
+    // The controls; knobs are named after their parameter IDs, buttons have no name.
+    juce::ToggleButton bypassButton, phaseButton, modButton, abSwitchButton, abCopyButton, oomphButton, poomphButton,
+        sweetButton, o2Button, routeSwitchButton, satPosOutputButton, satPosInputButton, deltaButton, dualMonoButton,
+        osButton, clipperButton, storeSizeButton, satPosButton, infoDumpButton;
+    juce::Slider oomphAttnSlider { PluginProcessor::pOomphSmoothingSldr }, oomphSlider { PluginProcessor::paramOomphSlider },
+        poomphAttnSlider { PluginProcessor::pPoomphSmoothingSldr }, poomphSlider { PluginProcessor::paramPoomphSlider },
+        sweetFineSlider { PluginProcessor::pSweetFineSlider }, sweetSlider { PluginProcessor::pSweetSlider },
+        o2Slider { PluginProcessor::paramO2Slider }, mixSlider { PluginProcessor::paramMixSlider },
+        saturationSlider { PluginProcessor::paramSaturationSlider }, gainInSlider { PluginProcessor::paramGainInSlider },
+        mainOutSlider { PluginProcessor::paramMainOutSlider }, osTypeSlider { PluginProcessor::pOsTypeSlider },
+        clipperSlider { PluginProcessor::paramClipperSlider }, kneeSlider { PluginProcessor::pKneeSlider },
+        clipperOutSlider { PluginProcessor::pClipperOutGainSlider };
+
+    CrossMovement linkedGains;
+
+    PresetManagerGui& getPresetBar() noexcept { return presetBar; }
+    GridMeterGUI& getMeterPanel() noexcept { return meterPanel; }
+    Meters::BrickwallLimiterGRMeter& getGainReductionMeter() noexcept { return grMeter; }
+
+private:
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    std::vector<std::unique_ptr<ButtonAttachment>> buttonAttachments;
+    std::vector<std::unique_ptr<SliderAttachment>> sliderAttachments;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginGUI)
+};

@@ -1,0 +1,201 @@
+// The main panel: what its controls do beyond editing their parameters, and its timers.
+
+#include "GUI.h"
+
+namespace
+{
+bool bothStageBypassModifiersDown()
+{
+    const auto mods = juce::ModifierKeys::currentModifiers;
+    return mods.isAltDown() && mods.isCommandDown();
+}
+
+bool noStageBypassModifierDown()
+{
+    const auto mods = juce::ModifierKeys::currentModifiers;
+    return ! mods.isAltDown() && ! mods.isCommandDown();
+}
+
+// The stage flag each of these controls switches (the processor's order).
+int stageIndexOf (const juce::String& id)
+{
+    using P = PluginProcessor;
+    const juce::String* ids[] = { &P::pOomphSmoothingSldr, &P::pPoomphSmoothingSldr, &P::pSweetSlider,
+                                  &P::paramO2Slider, &P::pKneeSlider, &P::paramSaturationSlider };
+    for (int i = 0; i < 6; ++i)
+        if (id.equalsIgnoreCase (*ids[i]))
+            return i;
+    return -1;
+}
+} // namespace
+
+float PluginGUI::readLevel (bool combined, Globals::MeasuringPoints point, Globals::LevelType type, int channel) const noexcept
+{
+    return processor.getLevel (combined, point, type, channel);
+}
+
+LAFs::SliderLAF& PluginGUI::getSliderLAFByName (const juce::String& id)
+{
+    using P = PluginProcessor;
+    const std::pair<const juce::String*, S*> looks[] = {
+        { &P::pOomphSmoothingSldr, &oomphLook }, { &P::pPoomphSmoothingSldr, &poomphLook }, { &P::pSweetSlider, &sweetLook },
+        { &P::paramO2Slider, &o2Look }, { &P::pKneeSlider, &kneeLook }, { &P::paramSaturationSlider, &saturationLook },
+        { &P::paramClipperSlider, &clipperLook }, { &P::pClipperOutGainSlider, &clipperOutLook } };
+    for (auto [key, look] : looks)
+        if (id.equalsIgnoreCase (*key))
+            return *look;
+    return plainLook;
+}
+
+void PluginGUI::saveCurrentPluginWindowSize()
+{
+    processor.setEXTRAState (juce::var (getWidth()), Globals::pWindowWidth, Globals::pEXTRATree);
+    processor.setEXTRAState (juce::var (getHeight()), Globals::pWindowHeight, Globals::pEXTRATree);
+    processor.infoDumpRequest.store (true);
+}
+
+void PluginGUI::notifyHostOfState()
+{
+    // Hosts that overlook a hidden parameter's change still mark the project as changed.
+    processor.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withNonParameterStateChanged (true));
+}
+
+void PluginGUI::checkTheStateOfRadiobuttons()
+{
+    const bool atInput = satPosButton.getToggleState();
+    satPosOutputButton.setToggleState (! atInput, juce::dontSendNotification);
+    satPosOutputButton.setEnabled (atInput);
+    satPosInputButton.setToggleState (atInput, juce::dontSendNotification);
+    satPosInputButton.setEnabled (! atInput);
+}
+
+void PluginGUI::buttonClicked (juce::Button* b)
+{
+    if (b == &osButton)
+    {
+        const bool on = osButton.getToggleState();
+        osTypeSlider.setEnabled (on);
+        osTypeSlider.setVisible (on);
+        osTypeSlider.repaint();
+    }
+    else if (b == &satPosOutputButton || b == &satPosInputButton)
+    {
+        satPosButton.triggerClick();
+    }
+    else if (b == &satPosButton)
+    {
+        checkTheStateOfRadiobuttons();
+        satPosOutputButton.repaint();
+        satPosInputButton.repaint();
+    }
+    else if (b == &abSwitchButton)
+    {
+        const int s = abSwitchButton.getToggleState() ? 1 : 0;
+        abCopyLook.changeImageOfLAF ((B::ButtonTypes) s, 0);
+        processor.abIndex.store (s);
+        processor.getStateInformation (processor.abStates[(size_t) s]);
+        const auto& other = processor.abStates[(size_t) (1 - s)];
+        processor.setStateInformation (other.getData(), (int) other.getSize());
+        repaint (abCopyButton.getBounds());
+        notifyHostOfState();
+    }
+    else if (b == &abCopyButton)
+    {
+        const int s = abSwitchButton.getToggleState() ? 1 : 0;
+        processor.getStateInformation (processor.abStates[(size_t) s]);
+    }
+    else if (b == &clipperButton)
+    {
+        const bool on = clipperButton.getToggleState();
+        for (juce::Component* c : { static_cast<juce::Component*> (&clipperSlider), static_cast<juce::Component*> (&grMeter),
+                                    static_cast<juce::Component*> (&clipperOutSlider), static_cast<juce::Component*> (&kneeSlider) })
+        {
+            c->setVisible (on);
+            c->repaint();
+        }
+    }
+    else if (b == &storeSizeButton)
+    {
+        saveCurrentPluginWindowSize();
+        processor.infoDumpRequest.store (true);
+        processor.redDot.store (true);
+    }
+}
+
+void PluginGUI::timerCallback (int timerID)
+{
+    if (timerID == 2)
+    {
+        // From a second after opening, parameter changes light the preset's modified dot.
+        stopTimer (2);
+        processor.redDot.store (false);
+        processor.startTimer (0, 400);
+        return;
+    }
+    if (timerID != 0)
+        return;
+
+    const bool showDualMono = processor.getPreparedChannels() >= 2;
+    if (dualMonoButton.isVisible() != showDualMono)
+    {
+        dualMonoButton.setVisible (showDualMono);
+        dualMonoButton.setEnabled (showDualMono);
+    }
+
+    if (processor.infoDumpRequest.exchange (false))
+    {
+        infoDumpButton.triggerClick();
+        notifyHostOfState();
+    }
+
+    using P = PluginProcessor;
+    const std::pair<juce::Slider*, const juce::String*> stages[] = {
+        { &oomphSlider, &P::pOomphSmoothingSldr }, { &poomphSlider, &P::pPoomphSmoothingSldr }, { &sweetSlider, &P::pSweetSlider },
+        { &o2Slider, &P::paramO2Slider }, { &kneeSlider, &P::pKneeSlider }, { &saturationSlider, &P::paramSaturationSlider } };
+    for (auto [slider, id] : stages)
+        disableParam (*slider, *id);
+    for (auto [slider, id] : stages)
+        enableParam (*slider, *id);
+
+    repaint (meterPanel.getBounds().getIntersection (getLocalBounds()));
+}
+
+void PluginGUI::disableParam (juce::Component& c, const juce::String& id)
+{
+    const int stage = stageIndexOf (id);
+    if (stage < 0 || ! bothStageBypassModifiersDown() || ! c.isMouseOver (false) || ! processor.isStageEnabled (stage))
+        return;
+    processor.setParam (id, false);
+    getSliderLAFByName (id).stageActive = false;
+    c.setAlpha (0.5f);
+    c.setEnabled (false);
+    c.repaint();
+}
+
+void PluginGUI::enableParam (juce::Component& c, const juce::String& id)
+{
+    const int stage = stageIndexOf (id);
+    if (stage < 0 || ! noStageBypassModifierDown() || processor.isStageEnabled (stage))
+        return;
+    processor.setParam (id, true);
+    getSliderLAFByName (id).stageActive = true;
+    c.setAlpha (1.0f);
+    c.setEnabled (true);
+    c.repaint();
+}
+
+void PluginGUI::mouseDown (const juce::MouseEvent& e)
+{
+    // Option-click (Alt-click) puts the knee and clipper boxes back to their defaults.
+    if (e.originalComponent == nullptr || ! e.mods.isAltDown())
+        return;
+    const auto name = e.originalComponent->getName();
+    if (name != PluginProcessor::pKneeSlider && name != PluginProcessor::paramClipperSlider)
+        return;
+    auto* slider = dynamic_cast<juce::Slider*> (e.originalComponent);
+    auto& look = getSliderLAFByName (name);
+    if (slider == nullptr || look.getType() == S::plainSlider)
+        return;
+    if (auto* parameter = processor.getValueTreeState().getParameter (name))
+        slider->setValue (parameter->convertFrom0to1 (parameter->getDefaultValue()), juce::sendNotificationAsync);
+}

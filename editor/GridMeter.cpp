@@ -1,0 +1,72 @@
+#include "GridMeter.h"
+
+#include "resources/ImageCatalogue.h"
+
+namespace Gui
+{
+GridMeter::GridMeter (std::function<float()>&& bar, std::function<float()>&& overlay)
+    : barValue (std::move (bar)), overlayValue (std::move (overlay))
+{
+    const auto longStrip = ImageCatalogue::load ("meterBarLong_png");
+    const float frameHeight = (float) longStrip.getHeight() / frameCount;
+    barFrames = ImageCatalogue::frames (longStrip, (int) frameCount, frameHeight);
+    // The overlay is cut with the main strip's frame height, into half as many frames.
+    overlayFrames = ImageCatalogue::frames (ImageCatalogue::load ("meterBarShort_png"), (int) (0.5f * frameCount), frameHeight);
+
+    barFall.reset (fallSteps);
+    barFall.setCurrentAndTargetValue (-60.0f);
+    setInterceptsMouseClicks (false, false);
+    startTimer (0, 40);
+}
+
+int GridMeter::barFrameFor (float d) noexcept
+{
+    return juce::roundToInt (79.0f * (d + 60.0f) / 63.0f);
+}
+
+int GridMeter::overlayFrameFor (float d) noexcept
+{
+    return juce::roundToInt (39.0f * (d + 60.0f) / 63.0f);
+}
+
+void GridMeter::drawFrame (juce::Graphics& g, const juce::Array<juce::Image>& frames, int index)
+{
+    if (! juce::isPositiveAndBelow (index, frames.size()))
+        return;
+    const auto& frame = frames.getReference (index);
+    if (! frame.isValid())
+        return;
+    // Full width, aspect kept, centred vertically.
+    const float w = (float) getWidth();
+    const float h = w * (float) frame.getHeight() / (float) frame.getWidth();
+    g.drawImage (frame, { 0.0f, ((float) getHeight() - h) / 2.0f, w, h }, juce::RectanglePlacement::stretchToFit);
+}
+
+void GridMeter::paint (juce::Graphics& g)
+{
+    barLevel = juce::jlimit (-60.0f, 3.0f, barValue());
+    if (barFall.getCurrentValue() > barLevel)
+    {
+        if (barFall.getTargetValue() != -60.0f)
+            barFall.setTargetValue (-60.0f);
+    }
+    else
+    {
+        barFall.setCurrentAndTargetValue (barLevel);
+    }
+    const float d = barFall.getNextValue();
+    lastBarFrame = barFrameFor (d);
+    drawFrame (g, barFrames, lastBarFrame);
+
+    overlayLevel = juce::jlimit (-60.0f, 3.0f, overlayValue());
+    lastOverlayFrame = overlayFrameFor (overlayLevel);
+    drawFrame (g, overlayFrames, lastOverlayFrame);
+}
+
+void GridMeter::timerCallback (int)
+{
+    if (barFall.getNextValue() > -60.0f)
+        repaint();
+    barFall.getNextValue();
+}
+} // namespace Gui

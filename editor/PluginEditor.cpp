@@ -1,0 +1,246 @@
+#include "PluginEditor.h"
+
+#include "presets/PresetFile.h"
+#include "processor/StateNumber.h"
+#include "resources/ImageCatalogue.h"
+
+namespace
+{
+const char* const guideCodes[] = { "EN", "FR", "DE", "IT", "JA", "ES", "ZH" };
+
+float scaledDown (int value) { return 0.9f * (float) value; }
+} // namespace
+
+juce::File PluginEditor::userGuideFolder()
+{
+    return PresetManager::defaultPresetFolder().getParentDirectory().getChildFile ("User Guides");
+}
+
+juce::File PluginEditor::userGuideFor (const juce::String& code)
+{
+    return userGuideFolder().getChildFile (Globals::PluginFolderName + " User Guide-" + code + ".pdf");
+}
+
+PluginEditor::PluginEditor (PluginProcessor& p)
+    : juce::AudioProcessorEditor (p), mainPanel (p), aboutWindow (p), processor (p)
+{
+    for (size_t i = 0; i < userGuidePaths.size(); ++i)
+        userGuidePaths[i] = userGuideFor (guideCodes[i]).getFullPathName();
+
+    backgroundImage = ImageCatalogue::load ("editorBackground_png");
+
+    // The stored size, or the design size when none (or nothing usable) is stored.
+    const auto width = StateNumber::finiteValue (processor.getEXTRAState (Globals::pWindowWidth, Globals::pEXTRATree)).value_or (0.0);
+    const auto height = StateNumber::finiteValue (processor.getEXTRAState (Globals::pWindowHeight, Globals::pEXTRATree)).value_or (0.0);
+    if ((float) width > 0.0f && (float) height > 0.0f)
+        setSize ((int) (float) width, (int) (float) height);
+    else
+        setSize (designWidth, designHeight);
+
+    setResizable (true, true);
+    const auto total = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+    setResizeLimits (designWidth, designHeight, (int) scaledDown (total.getWidth()), (int) scaledDown (total.getHeight()));
+    if (auto* c = getConstrainer())
+        c->setFixedAspectRatio ((double) ((float) designWidth / (float) designHeight));
+
+    addAndMakeVisible (mainPanel);
+    menuButton.setClickingTogglesState (true);
+    menuButton.setLookAndFeel (&menuLookAndFeel);
+    menuButton.addListener (this);
+    addAndMakeVisible (menuButton);
+    addChildComponent (aboutWindow);
+
+    startTimer (0, 100);
+    processor.setEXTRAState (juce::var (juce::String (BRENMOOR_VERSION_STRING)), Globals::pVersion, Globals::pEXTRATree);
+    addMouseListener (this, true);
+}
+
+PluginEditor::~PluginEditor()
+{
+    stopTimer (0);
+    menu.clear();
+    juce::PopupMenu::dismissAllActiveMenus();
+    menuButton.setLookAndFeel (nullptr);
+}
+
+void PluginEditor::resized()
+{
+    const float W = (float) getWidth(), H = (float) getHeight();
+    mainPanel.setBounds (0, 0, getWidth(), getHeight());
+    aboutWindow.setBounds ((int) (0.1f * W), (int) (0.25f * H), (int) (0.8f * W), (int) (0.5f * H));
+
+    menuButton.setBounds ((int) (481.5f * W / designWidth), (int) (2.5f * H / designHeight), (int) (31.0f * W / designWidth),
+                          (int) (19.0f * H / designHeight));
+    menuLookAndFeel.setGeometry ((float) menuButton.getWidth(), (float) menuButton.getHeight());
+}
+
+void PluginEditor::paint (juce::Graphics& g)
+{
+    const auto& picture = aboutWindow.showAbout != 0 ? blurredSnapshot : backgroundImage;
+    if (picture.isValid())
+        g.drawImageTransformed (picture, juce::AffineTransform::scale ((float) getWidth() / (float) picture.getWidth(),
+                                                                        (float) getHeight() / (float) picture.getHeight()));
+    if (aboutWindow.showAbout != 0)
+    {
+        g.setColour (veilColour);
+        g.setOpacity (0.2f);
+        g.fillAll();
+    }
+}
+
+void PluginEditor::timerCallback (int timerID)
+{
+    if (timerID != 0 || aboutWindow.showAbout == aboutWindow.shownAbout)
+        return;
+    const bool open = aboutWindow.showAbout != 0;
+    aboutWindow.setVisible (open);
+    menuButton.setVisible (! open);
+    mainPanel.setVisible (! open);
+    aboutWindow.shownAbout = aboutWindow.showAbout;
+    repaint();
+}
+
+void PluginEditor::mouseDown (const juce::MouseEvent&)
+{
+    // A click anywhere but on the link closes the about window.
+    if (aboutWindow.showAbout != 0 && ! aboutWindow.link.isMouseOver (false))
+        aboutWindow.showAbout = 0;
+}
+
+int PluginEditor::getControlParameterIndex (juce::Component& c)
+{
+    if (auto* parameter = processor.getValueTreeState().getParameter (c.getName()))
+        return parameter->getParameterIndex();
+    return -1;
+}
+
+void PluginEditor::buttonClicked (juce::Button* b)
+{
+    if (b != &menuButton)
+        return;
+
+    menu.clear();
+    menu.addItem (aboutItem, "About");
+    juce::PopupMenu guides;
+    guides.addItem (chineseGuide, "Chinese");
+    guides.addItem (englishGuide, "English");
+    guides.addItem (frenchGuide, "French");
+    guides.addItem (germanGuide, "German");
+    guides.addItem (italianGuide, "Italian");
+    guides.addItem (japaneseGuide, "Japanese");
+    guides.addItem (spanishGuide, "Spanish");
+    menu.addSubMenu ("User Guide", guides);
+    menu.addItem (setDefaultSizeItem, "Set Default Size");
+
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&menuButton),
+                        [safe = juce::Component::SafePointer<PluginEditor> (this)] (int result)
+                        {
+                            if (safe != nullptr)
+                                safe->handleMenuResult (result);
+                        });
+}
+
+void PluginEditor::handleMenuResult (int result)
+{
+    if (result == aboutItem)
+        showAbout();
+    else if (result >= chineseGuide && result <= spanishGuide)
+        openUserGuide (result);
+    else if (result == setDefaultSizeItem)
+        setDefaultSize();
+}
+
+void PluginEditor::showAbout()
+{
+    const auto snapshot = createComponentSnapshot (getLocalBounds(), true, 1.0f);
+    blurredSnapshot = snapshot.createCopy();
+    juce::ImageConvolutionKernel kernel (7);
+    kernel.createGaussianBlur (3.0f);
+    kernel.applyToImage (blurredSnapshot, snapshot, snapshot.getBounds());
+    aboutWindow.refreshSystemInfo();
+    aboutWindow.showAbout = 1;
+}
+
+void PluginEditor::openUserGuide (int item)
+{
+    // Menu order (ZH, EN, FR, DE, IT, JA, ES) to the paths' order (EN, FR, DE, IT, JA, ES, ZH).
+    static const std::map<int, size_t> pathIndex { { chineseGuide, 6 }, { englishGuide, 0 }, { frenchGuide, 1 }, { germanGuide, 2 },
+                                                   { italianGuide, 3 }, { japaneseGuide, 4 }, { spanishGuide, 5 } };
+    const auto found = pathIndex.find (item);
+    if (found == pathIndex.end())
+        return;
+    const juce::File guide (userGuidePaths[found->second]);
+    if (guide.existsAsFile())
+        juce::Process::openDocument (guide.getFullPathName(), {});
+    else
+        displayNoFileFoundMessage();
+}
+
+void PluginEditor::displayNoFileFoundMessage()
+{
+    auto* label = new juce::Label ({}, {});
+    label->setSize (300, 200);
+    label->setText ("File does not exist!", juce::dontSendNotification);
+    label->setJustificationType (juce::Justification::centred);
+    label->setColour (juce::Label::textColourId, juce::Colours::whitesmoke);
+
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = "WARNING";
+    options.dialogBackgroundColour = juce::Colours::darkgrey;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = true;
+    options.content.setOwned (label);
+    options.launchAsync();
+}
+
+void PluginEditor::setDefaultSize()
+{
+    const float W = (float) getWidth(), H = (float) getHeight();
+
+    // The "Default" preset keeps the size for every new instance; it is rewritten in one piece,
+    // and a missing or unreadable one is left alone.
+    for (const auto& file : processor.presetManager.fillTheFileArray ({}))
+    {
+        if (! PresetManager::isDefaultPreset (file))
+            continue;
+        juce::MemoryBlock bytes;
+        if (! PresetFile::readBytes (file, bytes))
+            break;
+        auto xml = PresetFile::decode (bytes);
+        if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (Globals::PluginNameInPresetFile))
+            break;
+
+        bool hasWidth = false, hasHeight = false;
+        for (auto* child : xml->getChildIterator())
+        {
+            if (! child->getTagName().equalsIgnoreCase (Globals::pEXTRATree))
+                continue;
+            const auto id = child->getStringAttribute ("id");
+            if (id == Globals::pWindowWidth)
+            {
+                child->setAttribute ("value", (double) W);
+                hasWidth = true;
+            }
+            else if (id == Globals::pWindowHeight)
+            {
+                child->setAttribute ("value", (double) H);
+                hasHeight = true;
+            }
+        }
+        // Entries it lacks get the size being stored.
+        for (const auto& [present, key, value] : { std::tuple<bool, juce::String, float> { hasWidth, Globals::pWindowWidth, W },
+                                                   std::tuple<bool, juce::String, float> { hasHeight, Globals::pWindowHeight, H } })
+        {
+            if (present)
+                continue;
+            auto* element = xml->createNewChildElement (Globals::pEXTRATree);
+            element->setAttribute ("id", key);
+            element->setAttribute ("value", (double) value);
+        }
+        PresetFile::writeAtomically (file, PresetFile::encode (*xml));
+        break;
+    }
+
+    mainPanel.saveCurrentPluginWindowSize();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// The editor window: the main panel filling it, the window background, the menu (About, the
+// user guides in seven languages, Set Default Size), the about window over a blurred picture of
+// the window, and the sizing rules: any size from the design size up to 90 % of the displays,
+// always in the design aspect ratio, opening at the size the state stores.
+
+#include "GUI.h"
+#include "VersionWindowGui.h"
+#include "looks/ButtonLAF.h"
+
+#include <array>
+
+class PluginEditor : public juce::AudioProcessorEditor,
+                     public juce::Button::Listener,
+                     public juce::Slider::Listener,
+                     public juce::MultiTimer
+{
+public:
+    explicit PluginEditor (PluginProcessor&);
+    ~PluginEditor() override;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    int getControlParameterIndex (juce::Component&) override;
+    void buttonClicked (juce::Button*) override;
+    void sliderValueChanged (juce::Slider*) override {}
+    void timerCallback (int timerID) override;
+
+    static constexpr int designWidth = 514, designHeight = 552;
+
+    // The menu's item ids.
+    enum MenuItem { aboutItem = 1, chineseGuide = 3, englishGuide, frenchGuide, germanGuide, italianGuide, japaneseGuide,
+                    spanishGuide, setDefaultSizeItem = 12 };
+    void handleMenuResult (int result);
+    void openUserGuide (int item);
+    void setDefaultSize();
+    void displayNoFileFoundMessage();
+
+    // Where the guides are: the folder beside the presets.
+    static juce::File userGuideFolder();
+    static juce::File userGuideFor (const juce::String& languageCode);
+
+    PluginGUI& getMainPanel() noexcept { return mainPanel; }
+    VersionWindowGui& getAboutWindow() noexcept { return aboutWindow; }
+    juce::ToggleButton& getMenuButton() noexcept { return menuButton; }
+
+private:
+    void showAbout();
+
+    LAFs::ButtonLAF menuLookAndFeel { LAFs::ButtonLAF::menuBtn, false, true };
+    juce::ToggleButton menuButton;
+    PluginGUI mainPanel;
+    juce::PopupMenu menu;
+    juce::Image backgroundImage;
+    juce::Image blurredSnapshot;
+    const juce::Colour veilColour { 0xff232323 };
+    VersionWindowGui aboutWindow;
+    std::array<juce::String, 7> userGuidePaths; // EN, FR, DE, IT, JA, ES, ZH
+    PluginProcessor& processor;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
+};

@@ -1,0 +1,344 @@
+#include "SliderLAF.h"
+
+#include "resources/ImageCatalogue.h"
+
+namespace LAFs
+{
+namespace
+{
+int nearest (float v) noexcept { return juce::roundToInt (v); }
+} // namespace
+
+const char* SliderLAF::imageNameOf (SliderTypes type)
+{
+    switch (type)
+    {
+        case mainOutKnob:    return "mainOutKnob_png";
+        case gainInKnob:     return "gainInKnob_png";
+        case saturationKnob: return "saturationKnob_png";
+        case oomphKnob:      return "oomphKnob_png";
+        case poomphKnob:     return "poomphKnob_png";
+        case sweetKnob:      return "sweetKnob_png";
+        case mixKnob:        return "mixKnob_png";
+        case clipperBox:     return "clipperBox_png";
+        case osTypeBox:      return "osTypeSelector_png";
+        case clipperOutBox:  return "clipperOutBox_png";
+        case attnFader:      return "attnFader_png";
+        case fineFader:      return "fineFader_png";
+        case kneeBox:        return "kneeBox_png";
+        case plainSlider:    break;
+    }
+    return nullptr;
+}
+
+int SliderLAF::frameCountOf (SliderTypes type)
+{
+    switch (type)
+    {
+        case mainOutKnob:
+        case gainInKnob:     return 121;
+        case saturationKnob: return 151;
+        case oomphKnob:
+        case poomphKnob:
+        case sweetKnob:
+        case mixKnob:        return 141;
+        case clipperBox:     return 101;
+        case osTypeBox:      return 3;
+        case clipperOutBox:
+        case kneeBox:        return 113;
+        case attnFader:
+        case fineFader:      return 80;
+        case plainSlider:    break;
+    }
+    return 100;
+}
+
+SliderLAF::SliderLAF (SliderTypes sliderType, bool shouldClickStep)
+    : type (sliderType), clickStep (shouldClickStep), frameCount (frameCountOf (sliderType))
+{
+    if (const auto* name = imageNameOf (type))
+        frames = ImageCatalogue::frames (name, frameCount);
+    else
+        frames.resize (frameCount);
+}
+
+SliderLAF::~SliderLAF()
+{
+    for (int id : { fadeInTimer, fadeOutTimer, fadeOutDelayTimer })
+        stopTimer (id);
+}
+
+void SliderLAF::setGeometry (float w, float h, float centreYFraction)
+{
+    knobSize = { w, h };
+    drawArea = { w, h, 0.5f * w, centreYFraction * h };
+    needsSetup = true;
+}
+
+//==================================================================================================
+void SliderLAF::setUp (juce::Slider& s)
+{
+    if (slider != &s)
+    {
+        s.addListener (this);
+        s.addMouseListener (this, true);
+        s.addKeyListener (this);
+    }
+    slider = &s;
+
+    if (clickStep)
+    {
+        s.onValueChange = [this]
+        {
+            if (slider != nullptr && type != plainSlider)
+                slider->setEnabled (false);
+        };
+        if (textBox != nullptr)
+            textBox->setVisible (false);
+    }
+    else
+    {
+        // Only re-lays the slider out when the style changes; the bounds come from the layout.
+        s.setTextBoxStyle (juce::Slider::TextBoxBelow, false, (int) knobSize.w, (int) (knobSize.h * 0.01f));
+    }
+
+    if (textBox != nullptr)
+    {
+        if (isValueBox != 0)
+        {
+            textBox->setVisible (false);
+            textBox->addListener (this);
+            s.setDoubleClickReturnValue (false, 0.0, juce::ModifierKeys::altModifier);
+        }
+        else
+        {
+            textBox->setAlpha (0.0f);
+        }
+    }
+    needsSetup = false;
+}
+
+int SliderLAF::frameIndexFor (float p, double value, bool editing) const noexcept
+{
+    const auto last = (float) (frameCount - 1);
+    if (clickStep)
+        return (int) value;
+    if (isValueBox == 0)
+        return nearest (last * p);
+    if (editing || reverseFrames)
+        return nearest (last * (1.0f - p));
+    return nearest (last * p);
+}
+
+void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int width, int height, float p, float, float, juce::Slider& s)
+{
+    if (needsSetup)
+        setUp (s);
+
+    // The frame keeps its aspect ratio: its width is the handed-over width, its centre the
+    // handed-over point.
+    const auto& first = frames.getReference (0);
+    const float aspect = first.isValid() ? (float) first.getHeight() / (float) first.getWidth() : 1.0f;
+    const float w = drawArea.w, h = w * aspect;
+    if (drawArea.w > 0.0f || drawArea.h > 0.0f || drawArea.centreX > 0.0f || drawArea.centreY > 0.0f)
+        imageArea = { drawArea.centreX - w / 2.0f, drawArea.centreY - h / 2.0f, w, h };
+    else
+        imageArea = { 0.0f, 0.0f, w, h };
+
+    const bool editing = isBeingEdited();
+    lastFrameIndex = frameIndexFor (p, s.getValue(), editing);
+    if (juce::isPositiveAndBelow (lastFrameIndex, frames.size()))
+    {
+        const auto& frame = frames.getReference (lastFrameIndex);
+        if (frame.isValid() && ! imageArea.isEmpty())
+            g.drawImage (frame, imageArea, juce::RectanglePlacement::stretchToFit);
+    }
+
+    // A value box prints its number itself; its text box only serves typing.
+    if (isValueBox != 0 && ! editing)
+    {
+        g.setColour (juce::Colours::yellow);
+        g.setFont (font.withHorizontalScale (0.7f));
+        const auto text = juce::String (s.getValue(), 1);
+        const auto area = reverseFrames ? juce::Rectangle<float> (0.0f, 0.0f, 0.6f * (float) width, (float) height)
+                                        : juce::Rectangle<float> (0.4f * (float) width, 0.0f, 0.7f * (float) width, (float) height);
+        g.drawText (text, area, juce::Justification::centred, false);
+    }
+}
+
+juce::Label* SliderLAF::createSliderTextBox (juce::Slider& s)
+{
+    auto* label = juce::LookAndFeel_V2::createSliderTextBox (s);
+    textBox = label;
+    label->setJustificationType (juce::Justification::centred);
+
+    const float factor = (type == attnFader || type == fineFader) ? 0.35f : type == saturationKnob ? 0.14f : 0.25f;
+    font.setHeight (juce::jmax (1.0f, knobSize.w * factor));
+    label->setFont (font);
+    label->setColour (juce::Label::backgroundColourId, juce::Colours::black.withAlpha ((juce::uint8) 0x99));
+    label->setColour (juce::Label::textColourId, juce::Colours::white);
+    label->setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
+    label->setColour (juce::Label::backgroundWhenEditingColourId, juce::Colours::black);
+    label->setColour (juce::Label::textWhenEditingColourId, juce::Colours::white);
+    return label;
+}
+
+juce::Slider::SliderLayout SliderLAF::getSliderLayout (juce::Slider&)
+{
+    const float W = knobSize.w, H = knobSize.h;
+    juce::Slider::SliderLayout layout;
+    layout.sliderBounds = { 0, 0, (int) W, (int) H };
+
+    auto centredOn = [] (float cx, float cy, int w, int h)
+    { return juce::Rectangle<int> ((int) cx - w / 2, (int) cy - h / 2, w, h); };
+
+    switch (type)
+    {
+        case saturationKnob:
+            layout.textBoxBounds = centredOn (0.5f * W, 0.93f * H, (int) (0.55f * W), (int) (0.14f * H));
+            break;
+        case clipperBox:
+            layout.textBoxBounds = { 0, (int) (0.05f * H), (int) (0.6f * W), (int) (0.9f * H) };
+            break;
+        case clipperOutBox:
+        case kneeBox:
+            layout.textBoxBounds = { (int) (0.4f * W), (int) (0.05f * H), (int) (0.7f * W), (int) (0.9f * H) };
+            break;
+        case attnFader:
+        case fineFader:
+            layout.textBoxBounds = centredOn (0.5f * W, 0.91f * H, (int) W, (int) (0.18f * H));
+            break;
+        default:
+            layout.textBoxBounds = centredOn (0.5f * W, 0.875f * H, (int) W, (int) (0.25f * H));
+            break;
+    }
+    return layout;
+}
+
+void SliderLAF::fillTextEditorBackground (juce::Graphics&, int, int, juce::TextEditor& editor)
+{
+    editor.setJustification (juce::Justification::centred);
+    juce::Font f (14.0f, juce::Font::plain);
+    const bool valueBoxType = type == clipperBox || type == clipperOutBox || type == kneeBox;
+    f.setHeight (valueBoxType ? font.getHeight() : 0.95f * font.getHeight());
+    f.setHorizontalScale (valueBoxType ? 0.7f : 0.95f);
+    editor.applyFontToAllText (f);
+}
+
+//==================================================================================================
+void SliderLAF::mouseEnter (const juce::MouseEvent&)
+{
+    if (! isKnob())
+        return;
+    stopTimer (fadeOutTimer);
+    startTimer (fadeInTimer, 25);
+}
+
+void SliderLAF::mouseMove (const juce::MouseEvent& e)
+{
+    if (isKnob() && ! isTimerRunning (fadeInTimer))
+        mouseEnter (e);
+}
+
+void SliderLAF::mouseExit (const juce::MouseEvent&)
+{
+    if (isKnob())
+        startTimer (fadeOutDelayTimer, 1000);
+}
+
+void SliderLAF::timerCallback (int timerID)
+{
+    if (slider == nullptr || textBox == nullptr || type == plainSlider)
+        return;
+
+    textBox->setEditable (textBox->getAlpha() >= 0.01f, false, false);
+
+    switch (timerID)
+    {
+        case fadeInTimer:
+            textBox->setAlpha (juce::jmin (1.0f, textBox->getAlpha() + 0.2f));
+            if (textBox->getAlpha() >= 1.0f)
+                stopTimer (fadeInTimer);
+            break;
+
+        case fadeOutTimer:
+            textBox->setAlpha (juce::jmax (0.0f, textBox->getAlpha() - 0.1f));
+            if (textBox->getAlpha() <= 0.0f)
+            {
+                stopTimer (fadeOutTimer);
+                textBox->hideEditor (true); // an unfinished edit is discarded
+            }
+            break;
+
+        case fadeOutDelayTimer:
+        {
+            // Wait while a pointer is over the knob (a touch only while it presses), over or
+            // dragging its text box, or while a value is being typed.
+            bool busy = textBox->isBeingEdited() || textBox->isMouseOverOrDragging (true);
+            for (auto& source : juce::Desktop::getInstance().getMouseSources())
+            {
+                if (source.isTouch() && ! source.isDragging())
+                    continue;
+                if (auto* under = source.getComponentUnderMouse())
+                    busy = busy || under == slider || slider->isParentOf (under);
+            }
+            if (! busy)
+            {
+                stopTimer (fadeOutDelayTimer);
+                startTimer (fadeOutTimer, 50);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SliderLAF::mouseDown (const juce::MouseEvent& e)
+{
+    if (type == plainSlider || slider == nullptr)
+        return;
+
+    // Ctrl+left-drag or any right-drag: the slow, fine drag.
+    if (e.mods.isLeftButtonDown())
+        slider->setVelocityModeParameters (0.01, 0, 0.1, true, juce::ModifierKeys::ctrlModifier);
+    else if (e.mods.isRightButtonDown())
+        slider->setVelocityModeParameters (0.01, 0, 0.1, true, juce::ModifierKeys::rightButtonModifier);
+
+    if (clickStep && stageActive)
+    {
+        int v = (int) slider->getValue();
+        if (e.mods.isLeftButtonDown())
+        {
+            v = v + 1 < clickStepCount ? v + 1 : 0;
+        }
+        else if (e.mods.isRightButtonDown())
+        {
+            v = v <= clickStepCount ? v - 1 : 0;
+            if (v < 0)
+                v = clickStepCount - 1;
+        }
+        slider->setValue ((double) v, juce::sendNotificationSync);
+    }
+}
+
+void SliderLAF::mouseDoubleClick (const juce::MouseEvent&)
+{
+    if (isValueBox == 0 || textBox == nullptr)
+        return;
+    textBox->setVisible (true);
+    textBox->showEditor();
+}
+
+void SliderLAF::editorHidden (juce::Label* label, juce::TextEditor&)
+{
+    if (isValueBox != 0 && label != nullptr)
+        label->setVisible (false);
+}
+
+bool SliderLAF::keyPressed (const juce::KeyPress&, juce::Component*)
+{
+    juce::ModifierKeys::getCurrentModifiersRealtime();
+    return false;
+}
+} // namespace LAFs

@@ -1,0 +1,110 @@
+#pragma once
+
+// The look of every knob, fader and value box: one frame of a film strip chosen by the slider's
+// position, drawn with its aspect kept and centred on the point the panel hands over. It places
+// and styles the value text box, fades it in while the pointer is over a knob, and adds the
+// fine-adjustment drag, the click-stepping of the oversampling-type box and the double-click
+// editing of value boxes.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace LAFs
+{
+class SliderLAF : public juce::Component,
+                  public juce::LookAndFeel_V4,
+                  public juce::MultiTimer,
+                  public juce::Label::Listener,
+                  public juce::KeyListener,
+                  public juce::Slider::Listener
+{
+public:
+    enum SliderTypes
+    {
+        plainSlider = 0,
+        mainOutKnob = 1,
+        gainInKnob = 2,
+        saturationKnob = 3,
+        oomphKnob = 4,
+        poomphKnob = 5,
+        sweetKnob = 6,
+        mixKnob = 8,
+        clipperBox = 9,
+        osTypeBox = 10,
+        clipperOutBox = 11,
+        attnFader = 12,
+        fineFader = 13,
+        kneeBox = 14
+    };
+
+    SliderLAF (SliderTypes type, bool clickStep);
+    ~SliderLAF() override;
+
+    // The strip's name and frame count for a type (none for plainSlider).
+    static const char* imageNameOf (SliderTypes type);
+    static int frameCountOf (SliderTypes type);
+
+    // The frame shown at a proportional position, as the draw chooses it.
+    int frameIndexFor (float proportion, double value, bool editing) const noexcept;
+
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float proportion,
+                           float startAngle, float endAngle, juce::Slider&) override;
+    juce::Label* createSliderTextBox (juce::Slider&) override;
+    juce::Slider::SliderLayout getSliderLayout (juce::Slider&) override;
+    void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;
+    void drawTextEditorOutline (juce::Graphics&, int, int, juce::TextEditor&) override {}
+
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override {}
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+
+    void timerCallback (int timerID) override;
+
+    void labelTextChanged (juce::Label*) override {}
+    void editorShown (juce::Label*, juce::TextEditor&) override {}
+    void editorHidden (juce::Label*, juce::TextEditor&) override;
+    bool keyPressed (const juce::KeyPress&, juce::Component*) override;
+    void sliderValueChanged (juce::Slider*) override {}
+
+    SliderTypes getType() const noexcept { return type; }
+    const juce::Array<juce::Image>& getFrames() const noexcept { return frames; }
+    juce::Rectangle<float> getImageArea() const noexcept { return imageArea; }
+    int getLastFrameIndex() const noexcept { return lastFrameIndex; }
+    juce::Label* getTextBox() const noexcept { return textBox; }
+
+    // Hands over a control's new size; the frame is centred at half its width and at
+    // `centreYFraction` of its height, and the next draw sets up again.
+    void setGeometry (float width, float height, float centreYFraction);
+
+    // Written by the panel.
+    bool reverseFrames = false;
+    struct Size { float w = 90.0f, h = 90.0f; } knobSize;
+    struct Area { float w = 0.0f, h = 0.0f, centreX = 0.0f, centreY = 0.0f; } drawArea;
+    bool needsSetup = true;
+    int isValueBox = 0;
+    bool stageActive = true;
+
+    const int clickStepCount = 3;
+
+private:
+    enum TimerIDs { fadeInTimer = 0, fadeOutTimer = 1, fadeOutDelayTimer = 2 };
+
+    void setUp (juce::Slider&);
+    bool isKnob() const noexcept { return ! clickStep && isValueBox == 0; }
+    bool isBeingEdited() const noexcept { return textBox != nullptr && textBox->isBeingEdited(); }
+
+    const SliderTypes type;
+    const bool clickStep;
+    const int frameCount;
+    juce::Array<juce::Image> frames;
+    juce::Rectangle<float> imageArea;
+    juce::Label* textBox = nullptr;
+    juce::Slider* slider = nullptr;
+    juce::Font font { 17.0f, juce::Font::plain };
+    int lastFrameIndex = -1;
+
+    JUCE_DECLARE_NON_COPYABLE (SliderLAF)
+};
+} // namespace LAFs

@@ -1,0 +1,251 @@
+#include "PresetManagerGui.h"
+
+#include "PresetFile.h"
+#include "processor/StateNumber.h"
+
+PresetManagerGui::PresetManagerGui (PluginProcessor& p)
+    : juce::AudioProcessorEditor (p), processor (p)
+{
+    const std::pair<juce::ToggleButton*, LAFs::ButtonLAF*> buttons[] = {
+        { &saveButton, &saveLook }, { &saveAsButton, &saveAsLook }, { &previousButton, &previousLook }, { &nextButton, &nextLook } };
+    for (auto [button, look] : buttons)
+    {
+        look->releaseDelay = 100;
+        button->setLookAndFeel (look);
+        button->setClickingTogglesState (true);
+        addAndMakeVisible (*button);
+        button->addListener (this);
+    }
+
+    presetBox.onChange = [this] { presetMenuChanged(); };
+    presetBox.setLookAndFeel (&comboLookAndFeel);
+    presetBox.addListener (this);
+    comboLookAndFeel.setColour (juce::ComboBox::backgroundColourId, juce::Colours::green);
+    comboLookAndFeel.setColour (juce::ComboBox::arrowColourId, juce::Colours::black);
+    presetBox.setTextWhenNothingSelected ("\t  Default");
+    presetBox.setJustificationType (juce::Justification::left);
+    addAndMakeVisible (presetBox);
+
+    presetFolderPath = processor.presetManager.presetFolder.getFullPathName();
+    scanPresets();
+    startTimer (0, 1000);
+}
+
+PresetManagerGui::~PresetManagerGui()
+{
+    stopTimer (0);
+    for (auto* b : { &saveButton, &saveAsButton, &previousButton, &nextButton })
+        b->setLookAndFeel (nullptr);
+    presetBox.setLookAndFeel (nullptr);
+}
+
+juce::Array<juce::File> PresetManagerGui::lookUpList()
+{
+    return processor.presetManager.sortedPresets();
+}
+
+void PresetManagerGui::scanPresets()
+{
+    repaint();
+    presetFiles = processor.presetManager.scan();
+
+    presetBox.clear (juce::dontSendNotification);
+    for (int i = 0; i < presetFiles.size(); ++i)
+        presetBox.addItem (PresetManager::presetNameOf (presetFiles.getReference (i)), i + 1);
+
+    const auto stored = (int) StateNumber::finiteValue (processor.getEXTRAState (Globals::pPresetIndex, Globals::pEXTRATree)).value_or (0.0);
+    const bool valid = juce::isPositiveAndBelow (stored, presetFiles.size());
+    presetBox.setText (valid ? PresetManager::presetNameOf (presetFiles.getReference (stored)) : juce::String(), juce::sendNotificationAsync);
+    presetBox.setSelectedId (valid ? stored + 1 : 0, juce::sendNotificationAsync);
+}
+
+void PresetManagerGui::comboBoxChanged (juce::ComboBox*)
+{
+    const auto files = lookUpList();
+    const int s = presetBox.getSelectedItemIndex();
+    juce::MemoryBlock bytes;
+    if (juce::isPositiveAndBelow (s, files.size()) && PresetFile::readBytes (files.getReference (s), bytes))
+    {
+        processor.setEXTRAState (juce::var (s), Globals::pPresetIndex, Globals::pEXTRATree);
+        if (comboLookAndFeel.userHasInteracted != 0)
+        {
+            processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+            clearRedDot();
+        }
+
+        // The name the processor's state now holds.
+        const auto name = processor.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString();
+        if (name != Globals::InvalidTree && ! name.equalsIgnoreCase ("false") && presetBox.getText() != name)
+            presetBox.setText (name, juce::sendNotificationAsync);
+    }
+    repaint();
+}
+
+void PresetManagerGui::presetMenuChanged()
+{
+    // Choosing the entry that is already selected changes nothing in the list, so that entry's
+    // menu item reloads it itself.
+    auto* menu = presetBox.getRootMenu();
+    for (juce::PopupMenu::MenuItemIterator it (*menu); it.next();)
+    {
+        auto& item = it.getItem();
+        if (item.itemID == presetBox.getSelectedId())
+            item.action = [safe = juce::Component::SafePointer<PresetManagerGui> (this)]
+            {
+                if (safe != nullptr)
+                    safe->comboBoxChanged (&safe->presetBox);
+            };
+        else
+            item.action = nullptr;
+    }
+}
+
+void PresetManagerGui::buttonClicked (juce::Button* b)
+{
+    if (b == &saveButton)
+    {
+        // Over the selected preset, in one piece: a failed write leaves the file and the red dot.
+        setPresetNameIntoParameters (presetBox.getItemText (presetBox.getSelectedItemIndex()));
+        repaint();
+        const auto files = lookUpList();
+        const int s = presetBox.getSelectedItemIndex();
+        if (! juce::isPositiveAndBelow (s, files.size()))
+            return;
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        if (PresetFile::writeAtomically (files.getReference (s), state))
+        {
+            clearRedDot();
+            processor.infoDumpRequest.store (true);
+        }
+        else
+        {
+            showWriteError();
+        }
+    }
+    else if (b == &saveAsButton)
+    {
+        repaint();
+        askUserToSavePreset();
+    }
+    else if (b == &previousButton)
+    {
+        if (presetBox.getSelectedId() > 1)
+            step (-1);
+    }
+    else if (b == &nextButton)
+    {
+        if (presetBox.getSelectedId() < presetBox.getNumItems())
+            step (1);
+    }
+}
+
+void PresetManagerGui::step (int delta)
+{
+    comboLookAndFeel.userHasInteracted = 1;
+    presetBox.setSelectedId (presetBox.getSelectedId() + delta, juce::sendNotificationAsync);
+    comboBoxChanged (&presetBox);
+}
+
+void PresetManagerGui::askUserToSavePreset()
+{
+    fileChooser = std::make_unique<juce::FileChooser> (juce::translate ("Save Current Preset"), juce::File (presetFolderPath),
+                                                       "*" + Globals::PresetExtention);
+    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+                              [safe = juce::Component::SafePointer<PresetManagerGui> (this)] (const juce::FileChooser& chooser)
+                              {
+                                  if (safe != nullptr && chooser.getResult() != juce::File())
+                                      safe->saveAs (chooser.getResult());
+                              });
+}
+
+void PresetManagerGui::saveAs (const juce::File& chosen)
+{
+    setPresetNameIntoParameters (PresetManager::presetNameOf (chosen));
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    if (! PresetFile::writeAtomically (chosen, state))
+    {
+        showWriteError();
+        return;
+    }
+    clearRedDot();
+
+    const auto fileName = chosen.getFileName();
+    scanPresets();
+    for (int i = 0; i < presetFiles.size(); ++i)
+    {
+        if (presetFiles.getReference (i).getFileName() != fileName)
+            continue;
+        juce::MemoryBlock bytes;
+        if (PresetFile::readBytes (presetFiles.getReference (i), bytes))
+            processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+        processor.setEXTRAState (juce::var (i), Globals::pPresetIndex, Globals::pEXTRATree);
+        processor.infoDumpRequest.store (true);
+        presetBox.setSelectedId (i + 1, juce::sendNotificationAsync);
+        clearRedDot();
+        break;
+    }
+}
+
+void PresetManagerGui::showWriteError()
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, juce::translate ("Error whilst saving"),
+                                            juce::translate ("Couldn't write to the specified file!"));
+}
+
+void PresetManagerGui::setPresetNameIntoParameters (const juce::String& name)
+{
+    // Only into a state that keeps EXTRA values at all.
+    if (processor.getValueTreeState().state.getChildWithName (Globals::pEXTRATree).isValid())
+        processor.setEXTRAState (name, Globals::pPresetName, Globals::pEXTRATree);
+}
+
+void PresetManagerGui::clearRedDot()
+{
+    processor.setEXTRAState (juce::var (0), Globals::pRedDotState, Globals::pEXTRATree);
+    processor.redDot.store (false);
+}
+
+bool PresetManagerGui::isRedDotShown() const
+{
+    return (bool) processor.getEXTRAState (Globals::pRedDotState, Globals::pEXTRATree);
+}
+
+void PresetManagerGui::timerCallback (int timerID)
+{
+    if (timerID != 0)
+        return;
+    const int value = (int) StateNumber::finiteValue (processor.getEXTRAState (Globals::pRedDotState, Globals::pEXTRATree)).value_or (0.0);
+    if (value != shownRedDot)
+    {
+        shownRedDot = value;
+        repaint();
+    }
+}
+
+void PresetManagerGui::paintOverChildren (juce::Graphics& g)
+{
+    g.setColour (juce::Colours::red);
+    if (isRedDotShown())
+    {
+        const float d = (float) getWidth() / 50.0f;
+        g.fillEllipse (0.0f, 0.0f, d, d);
+    }
+}
+
+void PresetManagerGui::resized()
+{
+    const float W = (float) getWidth(), H = (float) getHeight();
+    auto place = [&] (juce::ToggleButton& b, LAFs::ButtonLAF& look, float x, float w)
+    {
+        b.setBounds ((int) (x * W / designWidth), 0, (int) (w * W / designWidth), (int) (19.0f * H / designHeight));
+        look.setGeometry ((float) b.getWidth(), (float) b.getHeight());
+    };
+    place (saveButton, saveLook, 0.0f, 35.0f);
+    place (previousButton, previousLook, 38.0f, 11.0f);
+    const int w = (int) (150.0f * W / designWidth), h = (int) (19.0f * H / designHeight);
+    presetBox.setBounds ((int) (0.5f * W) - w / 2, (int) (0.5f * H) - h / 2, w, h);
+    place (nextButton, nextLook, 201.5f, 11.0f);
+    place (saveAsButton, saveAsLook, 215.0f, 35.0f);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// The preset bar: the list of the library's presets, save over the selected one, save as a new
+// file, previous and next, and a red dot while the settings differ from the last preset loaded or
+// saved. Which preset is current lives in the processor's state (its position, its name and the
+// red dot), so it travels with the host's project and survives closing the editor.
+
+#include "looks/ButtonLAF.h"
+#include "looks/ComboBoxLAF.h"
+#include "processor/PluginProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class PresetManagerGui : public juce::AudioProcessorEditor,
+                         public juce::Button::Listener,
+                         public juce::ComboBox::Listener,
+                         public juce::MultiTimer
+{
+public:
+    explicit PresetManagerGui (PluginProcessor&);
+    ~PresetManagerGui() override;
+
+    void scanPresets();
+    void buttonClicked (juce::Button*) override;
+    void comboBoxChanged (juce::ComboBox*) override;
+    void timerCallback (int timerID) override;
+    void setPresetNameIntoParameters (const juce::String& name);
+    void clearRedDot();
+    void paint (juce::Graphics&) override {}
+    void paintOverChildren (juce::Graphics&) override;
+    void resized() override;
+
+    // Design size of the bar (and at twice the resolution), which the panel reads.
+    static constexpr float designWidth = 250.0f, designHeight = 19.0f;
+    static constexpr float designWidth2x = 500.0f, designHeight2x = 38.0f;
+
+    juce::ComboBox& getPresetBox() noexcept { return presetBox; }
+    juce::ToggleButton& getSaveButton() noexcept { return saveButton; }
+    juce::ToggleButton& getSaveAsButton() noexcept { return saveAsButton; }
+    juce::ToggleButton& getPreviousButton() noexcept { return previousButton; }
+    juce::ToggleButton& getNextButton() noexcept { return nextButton; }
+    ComboBoxLAF& getComboLookAndFeel() noexcept { return comboLookAndFeel; }
+    const juce::Array<juce::File>& getPresetFiles() const noexcept { return presetFiles; }
+    bool isRedDotShown() const;
+
+    // Save-as without the dialog: what its completion does with a chosen file (tests use it).
+    void saveAs (const juce::File& chosen);
+
+private:
+    void presetMenuChanged();
+    void askUserToSavePreset();
+    void step (int delta);
+    juce::Array<juce::File> lookUpList();
+    static void showWriteError();
+
+    int shownRedDot = 0;
+    juce::ComboBox presetBox;
+    LAFs::ButtonLAF saveLook { LAFs::ButtonLAF::presetSaveBtn, false, true };
+    LAFs::ButtonLAF saveAsLook { LAFs::ButtonLAF::presetSaveAsBtn, true, true };
+    LAFs::ButtonLAF previousLook { LAFs::ButtonLAF::presetPrevBtn, true, true };
+    LAFs::ButtonLAF nextLook { LAFs::ButtonLAF::presetNextBtn, true, true };
+    PluginProcessor& processor;
+    juce::ToggleButton saveButton, saveAsButton, previousButton, nextButton;
+    ComboBoxLAF comboLookAndFeel;
+    juce::String presetFolderPath;
+    juce::Array<juce::File> presetFiles;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManagerGui)
+};

@@ -1,0 +1,255 @@
+// The real plug-in's editor, loaded through the framework's hosting as a DAW loads it, in a real
+// window on a virtual display, used with a real mouse and keyboard (xdotool): what the user does
+// reaches the hosted plug-in's parameters.
+
+#include "HostSupport.h"
+#include "support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace
+{
+using namespace host_support;
+
+// Runs xdotool with the given commands while the message loop runs, so the window sees every
+// event as it comes; then a block of audio, which carries an LV2 editor's changes to the plug-in.
+void xdotool (const juce::String& commands, juce::AudioPluginInstance* plugin = nullptr)
+{
+    juce::ChildProcess child;
+    ASSERT_TRUE (child.start ("xdotool " + commands)) << "xdotool is needed (apt-get install xdotool)";
+    const auto deadline = juce::Time::getMillisecondCounter() + 15000;
+    while (child.isRunning() && juce::Time::getMillisecondCounter() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    if (plugin != nullptr)
+        runOneBlock (*plugin);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+}
+
+// Gives the input focus to the innermost window under the pointer, as a window manager would to
+// the window clicked (the plug-in's editor is a window inside the host's): the plug-in's menus
+// stay open only while it has the focus.
+void focusWindowUnderPointer()
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return;
+    ::Window window = DefaultRootWindow (display), root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    while (XQueryPointer (display, window, &root, &child, &rootX, &rootY, &x, &y, &mask) && child != 0)
+        window = child;
+    XSetInputFocus (display, window, RevertToParent, CurrentTime);
+    XSync (display, False);
+    XCloseDisplay (display);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+}
+
+// The mean brightness (0 to 255) of an area of the screen, as the display shows it: the
+// plug-in's own windows are out of the host's reach, but not out of the screen's.
+double meanBrightness (juce::Rectangle<int> area)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return -1.0;
+    double sum = 0.0;
+    if (auto* image = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(), (unsigned) area.getWidth(),
+                                 (unsigned) area.getHeight(), AllPlanes, ZPixmap))
+    {
+        for (int y = 0; y < area.getHeight(); ++y)
+        {
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto pixel = XGetPixel (image, x, y);
+                sum += ((pixel >> 16) & 0xff) * 0.3 + ((pixel >> 8) & 0xff) * 0.59 + (pixel & 0xff) * 0.11;
+            }
+        }
+        XDestroyImage (image);
+    }
+    XCloseDisplay (display);
+    return sum / (double) (area.getWidth() * area.getHeight());
+}
+
+juce::String at (juce::Point<int> p) { return juce::String (p.x) + " " + juce::String (p.y); }
+
+class EditorWindow : public ::testing::TestWithParam<hosting::Format>
+{
+protected:
+    void SetUp() override
+    {
+        virtual_display::prepare();
+        writeLibrary();
+        auto loaded = host().load (GetParam(), locationOf (GetParam()), 48000.0, 512);
+        ASSERT_NE (loaded.instance, nullptr) << loaded.error;
+        plugin = std::move (loaded.instance);
+        plugin->prepareToPlay (48000.0, 512);
+        // The framework's LV2 hosting embeds the plug-in's window in two steps, and on a bare display
+        // the inner window now and then never maps; a host would show it again, and so does this.
+        for (int attempt = 0; attempt < 3 && ! editorShows(); ++attempt)
+            openEditor();
+        ASSERT_TRUE (editorShows()) << "the editor did not show";
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    }
+
+    void openEditor()
+    {
+        if (editor != nullptr)
+        {
+            plugin->editorBeingDeleted (editor.get());
+            editor.reset();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        }
+        editor.reset (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        editor->setTopLeftPosition (0, 0);
+        editor->addToDesktop (juce::ComponentPeer::windowHasDropShadow);
+        editor->setVisible (true);
+        // Until the plug-in's own window shows, the screen there is black.
+        for (int wait = 0; wait < 60 && ! editorShows(); ++wait)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    }
+
+    bool editorShows() const
+    {
+        return editor != nullptr && meanBrightness ({ design (120.0f, 300.0f), design (400.0f, 360.0f) }) >= 5.0;
+    }
+
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        if (editor != nullptr)
+            plugin->editorBeingDeleted (editor.get());
+        editor.reset();
+        if (plugin != nullptr)
+            plugin->releaseResources();
+        plugin.reset();
+    }
+
+    // A second preset with a mix of 40 %, so choosing it shows.
+    static void writeLibrary()
+    {
+        const auto folder = juce::File ("~/Documents/Stavrel/Brenmoor/Presets");
+        folder.createDirectory();
+        const juce::String xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Korv><PARAM id=\"vx_korv_mix_sldr\" value=\"0.4\"/>"
+                                 "<EXTRA id=\"vx_korv_presetname\" value=\"Wide Mix\"/></Korv>";
+        juce::MemoryOutputStream blob;
+        blob.writeInt (0x21324356);
+        blob.writeInt ((int) xml.getNumBytesAsUTF8());
+        blob << xml;
+        blob.writeByte (0);
+        folder.getChildFile ("Wide Mix.KorvPreset").replaceWithData (blob.getData(), blob.getDataSize());
+    }
+
+    // A point of the 514 x 552 design space in screen pixels at the editor's current size.
+    juce::Point<int> design (float x, float y) const
+    {
+        return editor->localPointToGlobal (juce::Point<int> ((int) (x * (float) editor->getWidth() / 514.0f),
+                                                             (int) (y * (float) editor->getHeight() / 552.0f)));
+    }
+
+    // Waits (up to 5 s, the message loop and the audio running) until `condition` holds.
+    template <typename Condition>
+    bool eventually (Condition&& condition)
+    {
+        for (int wait = 0; wait < 100; ++wait)
+        {
+            if (condition())
+                return true;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (40);
+            runOneBlock (*plugin);
+        }
+        return condition();
+    }
+
+    float plain (const char* name)
+    {
+        auto* p = byName (*plugin, name);
+        return p == nullptr ? -1.0f : juce::String (p->getText (p->getValue(), 100)).getFloatValue();
+    }
+    float normalised (const char* name) { return byName (*plugin, name)->getValue(); }
+
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+} // namespace
+
+TEST_P (EditorWindow, KnobsSwitchesAndTheLinkFollowTheMouse)
+{
+    // Drag the saturation knob up: the hosted parameter follows.
+    const auto sat = design (261.75f, 455.25f);
+    const float before = normalised ("Sat");
+    xdotool ("mousemove " + at (sat) + " mousedown 1 mousemove " + at (sat - juce::Point<int> (0, 20)) + " sleep 0.1 mousemove "
+             + at (sat - juce::Point<int> (0, 60)) + " sleep 0.1 mouseup 1", plugin.get());
+    EXPECT_TRUE (eventually ([&] { return normalised ("Sat") > before + 0.05f; })) << normalised ("Sat");
+
+    // Click the Oomph switch: on.
+    EXPECT_EQ (normalised ("Oomph SW"), 0.0f);
+    xdotool ("mousemove " + at (design (119.0f, 144.0f)) + " click 1", plugin.get());
+    EXPECT_TRUE (eventually ([&] { return normalised ("Oomph SW") == 1.0f; }));
+
+    // Shift-drag IN drive up: main out moves down by as much.
+    const auto drive = design (102.0f, 465.0f);
+    xdotool ("keydown shift mousemove " + at (drive) + " mousedown 1 sleep 0.15 mousemove " + at (drive - juce::Point<int> (0, 15))
+             + " sleep 0.25 mousemove " + at (drive - juce::Point<int> (0, 40)) + " sleep 0.35 mouseup 1 keyup shift", plugin.get());
+    EXPECT_TRUE (eventually ([&] { return plain ("IN Drive") > 1.0f && plain ("Main Out") < -0.5f; }));
+    const float in = plain ("IN Drive"), out = plain ("Main Out");
+    EXPECT_NEAR (out, -in, 0.2f);
+}
+
+TEST_P (EditorWindow, ThePresetListLoadsWhatIsChosen)
+{
+    EXPECT_NEAR (normalised ("Mix"), 0.0f, 1e-6f);
+    // The list, then its second entry ("Wide Mix", after "Default").
+    const auto list = design (257.0f, 12.0f);
+    xdotool ("mousemove " + at (list));
+    focusWindowUnderPointer();
+    xdotool ("click 1");
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    const auto listHeight = (int) (19.0f * (float) editor->getHeight() / 552.0f);
+    xdotool ("mousemove " + at (list + juce::Point<int> (0, listHeight * 2)) + " click 1", plugin.get());
+    EXPECT_TRUE (eventually ([&] { return std::abs (normalised ("Mix") - 0.4f) < 1e-3f; })) << normalised ("Mix");
+}
+
+TEST_P (EditorWindow, TheCornerResizesInProportionAndNotBelowTheDesignSize)
+{
+    const auto corner = editor->localPointToGlobal (juce::Point<int> (editor->getWidth() - 4, editor->getHeight() - 4));
+    xdotool ("mousemove " + at (corner) + " mousedown 1 mousemove " + at (corner + juce::Point<int> (60, 60)) + " sleep 0.1 mousemove "
+             + at (corner + juce::Point<int> (257, 200)) + " sleep 0.1 mouseup 1");
+    EXPECT_GT (editor->getWidth(), 514);
+    EXPECT_NEAR ((double) editor->getWidth() / (double) editor->getHeight(), 514.0 / 552.0, 0.01);
+
+    const auto bigger = editor->localPointToGlobal (juce::Point<int> (editor->getWidth() - 4, editor->getHeight() - 4));
+    xdotool ("mousemove " + at (bigger) + " mousedown 1 mousemove " + at (bigger - juce::Point<int> (100, 100)) + " sleep 0.1 mousemove "
+             + at (bigger - juce::Point<int> (700, 700)) + " sleep 0.1 mouseup 1");
+    EXPECT_EQ (editor->getWidth(), 514);
+    EXPECT_EQ (editor->getHeight(), 552);
+}
+
+TEST_P (EditorWindow, AboutOpensFromTheMenuAndClosesOnAClickElsewhere)
+{
+    // The about window darkens the middle of the editor: its panel, over a veiled, blurred picture.
+    const juce::Rectangle<int> lowerMiddle (design (120.0f, 330.0f), design (380.0f, 360.0f));
+    const double open = meanBrightness (lowerMiddle);
+    ASSERT_GT (open, 0.0);
+
+    xdotool ("mousemove " + at (design (497.0f, 12.0f)));
+    focusWindowUnderPointer();
+    xdotool ("click 1");
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    // "About" is the menu's first item, just below the button.
+    xdotool ("mousemove " + at (design (497.0f, 12.0f) + juce::Point<int> (0, 20)) + " click 1");
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+    EXPECT_TRUE (eventually ([&] { return meanBrightness (lowerMiddle) < 0.8 * open; })) << "the about window is over the middle";
+
+    xdotool ("mousemove " + at (design (30.0f, 520.0f)) + " click 1");
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+    EXPECT_TRUE (eventually ([&] { return meanBrightness (lowerMiddle) > 0.9 * open; })) << "a click elsewhere closes it";
+}
+
+INSTANTIATE_TEST_SUITE_P (Wrappers,
+                          EditorWindow,
+                          ::testing::Values (hosting::Format::vst3, hosting::Format::lv2),
+                          [] (const auto& testInfo) { return hosting::formatName (testInfo.param).toStdString(); });

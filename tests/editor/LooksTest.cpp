@@ -1,0 +1,305 @@
+// The image catalogue and the three looks: what each draws, when, and how their timed behaviours
+// run on the message loop.
+
+#include "looks/ButtonLAF.h"
+#include "looks/ComboBoxLAF.h"
+#include "looks/SliderLAF.h"
+#include "resources/ImageCatalogue.h"
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+using B = LAFs::ButtonLAF;
+using S = LAFs::SliderLAF;
+
+namespace
+{
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly), db (b, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (da.getPixelColour (x, y) != db.getPixelColour (x, y))
+                return false;
+    return true;
+}
+
+// What a component draws, on a transparent picture of its size.
+juce::Image drawn (juce::Component& c)
+{
+    return c.createComponentSnapshot (c.getLocalBounds(), false, 1.0f);
+}
+
+// A frame drawn stretched into a picture of the given size, as the looks draw it.
+juce::Image scaledFrame (const juce::Image& frame, juce::Rectangle<float> area, int w, int h)
+{
+    juce::Image picture (juce::Image::ARGB, w, h, true);
+    juce::Graphics g (picture);
+    g.drawImage (frame, area, juce::RectanglePlacement::stretchToFit);
+    return picture;
+}
+} // namespace
+
+TEST (ImageCatalogue, EveryImageHasItsSizeAndFrames)
+{
+    struct Entry { const char* name; int w, h, frames; bool rotary; };
+    const Entry entries[] = {
+        { "editorBackground_png", 1028, 1104, 1, false }, { "aboutLogo_png", 512, 512, 1, false },
+        { "meterCanUnlit_png", 260, 412, 1, false }, { "meterCanGlow_png", 260, 412, 1, false },
+        { "meterCanGlowBright_png", 260, 412, 1, false }, { "grReadout_png", 104, 34, 1, false },
+        { "meterBarLong_png", 46, 29600, 80, true }, { "meterBarShort_png", 46, 14800, 40, false },
+        { "stageSwitch_png", 78, 156, 2, false }, { "o2Switch_png", 78, 156, 2, false }, { "bypassButton_png", 60, 76, 2, false },
+        { "phaseButton_png", 58, 76, 2, false }, { "deltaButton_png", 32, 64, 2, false }, { "osButton_png", 60, 76, 2, false },
+        { "satPosOutput_png", 72, 144, 2, false }, { "satPosInput_png", 72, 144, 2, false }, { "modButton_png", 65, 76, 2, false },
+        { "dualMonoButton_png", 58, 76, 2, false }, { "abSwitch_png", 96, 76, 2, false }, { "abCopy_png", 64, 152, 4, false },
+        { "menuButton_png", 62, 76, 2, false }, { "clipperButton_png", 69, 76, 2, false }, { "routeSwitch_png", 43, 28, 2, false },
+        { "presetSave_png", 70, 76, 2, false }, { "presetSaveAs_png", 70, 76, 2, false }, { "presetPrev_png", 22, 76, 2, false },
+        { "presetNext_png", 22, 76, 2, false }, { "storeSize_png", 50, 48, 2, false },
+        { "mainOutKnob_png", 108, 13552, 121, true }, { "gainInKnob_png", 108, 13552, 121, true },
+        { "saturationKnob_png", 285, 42431, 151, true }, { "oomphKnob_png", 133, 18894, 141, true },
+        { "poomphKnob_png", 133, 18753, 141, true }, { "sweetKnob_png", 133, 18894, 141, true },
+        { "mixKnob_png", 134, 18753, 141, true }, { "clipperBox_png", 104, 3434, 101, false },
+        { "osTypeSelector_png", 77, 114, 3, true }, { "clipperOutBox_png", 116, 3842, 113, false },
+        { "attnFader_png", 88, 17280, 80, true }, { "fineFader_png", 88, 17280, 80, true },
+        { "kneeBox_png", 116, 3842, 113, false },
+    };
+    for (const auto& e : entries)
+    {
+        const auto image = ImageCatalogue::load (e.name);
+        ASSERT_TRUE (image.isValid()) << e.name;
+        EXPECT_EQ (image.getWidth(), e.w) << e.name;
+        EXPECT_EQ (image.getHeight(), e.h) << e.name;
+        EXPECT_EQ (image.getHeight() % e.frames, 0) << e.name << " divides into its frames";
+
+        const auto frames = ImageCatalogue::frames (e.name, e.frames);
+        ASSERT_EQ (frames.size(), e.frames);
+        if (e.frames > 1)
+        {
+            EXPECT_FALSE (samePixels (frames.getFirst(), frames.getLast())) << e.name << ": first and last frame differ";
+        }
+        for (int k = 1; e.rotary && k < e.frames; ++k)
+        {
+            EXPECT_FALSE (samePixels (frames[k - 1], frames[k])) << e.name << ": frames " << k - 1 << " and " << k << " are the same";
+        }
+    }
+}
+
+TEST (ButtonLook, DrawsTheOffAndOnFramesInTheHandedOverArea)
+{
+    B look (B::bypassBtn, false, false);
+    juce::ToggleButton button;
+    button.setLookAndFeel (&look);
+    button.setSize (60, 38);
+
+    EXPECT_TRUE (samePixels (drawn (button), juce::Image (juce::Image::ARGB, 60, 38, true)))
+        << "nothing before the geometry is handed over";
+
+    look.setGeometry (60.0f, 38.0f);
+    for (const bool on : { false, true })
+    {
+        button.setToggleState (on, juce::dontSendNotification);
+        EXPECT_TRUE (samePixels (drawn (button), scaledFrame (look.getFrames()[on ? 1 : 0], { 0, 0, 60, 38 }, 60, 38))) << on;
+    }
+
+    // The route switch draws at half its size, centred.
+    B route (B::routeSwitchBtn, false, false);
+    juce::ToggleButton routeButton;
+    routeButton.setLookAndFeel (&route);
+    routeButton.setSize (84, 28);
+    route.setGeometry (84.0f, 28.0f);
+    drawn (routeButton);
+    EXPECT_EQ (route.getImageArea(), juce::Rectangle<float> (21.0f, 7.0f, 42.0f, 14.0f));
+    button.setLookAndFeel (nullptr);
+    routeButton.setLookAndFeel (nullptr);
+}
+
+TEST (ButtonLook, MomentaryButtonsFallBackAndBlinkingOnesAlternate)
+{
+    // A momentary button goes off again 300 ms after its release (the preset bar: 100 ms),
+    // without telling its listeners.
+    struct Counter : juce::Button::Listener
+    {
+        void buttonClicked (juce::Button*) override { ++clicks; }
+        void buttonStateChanged (juce::Button*) override {}
+        int clicks = 0;
+    } counter;
+    for (const int delay : { 300, 100 })
+    {
+        B look (B::storeSizeBtn, false, true);
+        look.releaseDelay = delay;
+        juce::ToggleButton button;
+        button.setClickingTogglesState (true);
+        button.setLookAndFeel (&look);
+        button.setSize (65, 30);
+        look.setGeometry (65.0f, 30.0f);
+        drawn (button);
+        button.addListener (&counter);
+        counter.clicks = 0;
+
+        button.setToggleState (true, juce::sendNotification);
+        look.mouseUp ({ juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0, 0, 0, 0, 0, &button, &button,
+                        juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false });
+        EXPECT_TRUE (button.getToggleState()) << delay;
+        message_loop::runFor (delay + 150);
+        EXPECT_FALSE (button.getToggleState()) << delay;
+        EXPECT_EQ (counter.clicks, 1) << "the switch-off notifies nobody";
+        button.removeListener (&counter);
+        button.setLookAndFeel (nullptr);
+    }
+
+    // A blinking look alternates its on-frame every half second after a release.
+    B blink (B::presetNextBtn, true, false);
+    juce::ToggleButton button;
+    button.setLookAndFeel (&blink);
+    button.setSize (22, 38);
+    blink.setGeometry (22.0f, 38.0f);
+    drawn (button);
+    blink.mouseUp ({ juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0, 0, 0, 0, 0, &button, &button,
+                     juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false });
+    const auto& frames = blink.getFrames();
+    message_loop::runFor (650);
+    EXPECT_TRUE (samePixels (blink.imageShown (true), frames[0])) << "first tick: frame 0";
+    message_loop::runFor (500);
+    EXPECT_TRUE (samePixels (blink.imageShown (true), frames[1])) << "second tick: frame 1";
+    button.setLookAndFeel (nullptr);
+}
+
+TEST (ButtonLook, TheCopyButtonShowsTheActiveSlot)
+{
+    B copy (B::abCopyBtn, false, true);
+    const auto& frames = copy.getFrames();
+    ASSERT_EQ (frames.size(), 4);
+    copy.changeImageOfLAF ((B::ButtonTypes) 1, 0);
+    EXPECT_TRUE (samePixels (copy.imageShown (false), frames[2]));
+    EXPECT_TRUE (samePixels (copy.imageShown (true), frames[3]));
+    copy.changeImageOfLAF ((B::ButtonTypes) 0, 0);
+    EXPECT_TRUE (samePixels (copy.imageShown (false), frames[0]));
+    EXPECT_TRUE (samePixels (copy.imageShown (true), frames[1]));
+
+    B other (B::bypassBtn, false, false);
+    other.changeImageOfLAF ((B::ButtonTypes) 1, 0);
+    EXPECT_TRUE (samePixels (other.imageShown (false), other.getFrames()[0])) << "other types ignore it";
+}
+
+TEST (SliderLook, FramesFollowThePositionAsEachKindCountsThem)
+{
+    struct Case { S::SliderTypes type; bool valueBox, reverse; float p; int frame; };
+    const Case cases[] = {
+        { S::mainOutKnob, false, false, 0.0f, 0 }, { S::mainOutKnob, false, false, 1.0f, 120 },
+        { S::mainOutKnob, false, false, 0.5f, 60 }, { S::saturationKnob, false, false, 1.0f, 150 },
+        { S::attnFader, false, false, 1.0f, 79 },
+        { S::clipperBox, true, true, 0.0f, 100 }, { S::clipperBox, true, true, 1.0f, 0 },
+        { S::kneeBox, true, false, 1.0f, 112 },
+    };
+    for (const auto& c : cases)
+    {
+        S look (c.type, false);
+        look.isValueBox = c.valueBox ? 1 : 0;
+        look.reverseFrames = c.reverse;
+        EXPECT_EQ (look.frameIndexFor (c.p, 0.0, false), c.frame) << c.type << " at " << c.p;
+    }
+    S os (S::osTypeBox, true);
+    EXPECT_EQ (os.frameIndexFor (0.5f, 2.0, false), 2) << "the click-step box shows its value";
+}
+
+TEST (SliderLook, TheOversamplingBoxStepsOnClicks)
+{
+    S look (S::osTypeBox, true);
+    juce::Slider slider ("vx_korv_ostype_btn");
+    slider.setRange (0.0, 2.0, 1.0);
+    slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    slider.setLookAndFeel (&look);
+    slider.setSize (77, 38);
+    look.setGeometry (77.0f, 38.0f, 0.5f);
+    drawn (slider);
+
+    auto click = [&] (juce::ModifierKeys button)
+    {
+        look.mouseDown ({ juce::Desktop::getInstance().getMainMouseSource(), {}, button, 0, 0, 0, 0, 0, &slider, &slider,
+                          juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false });
+        return (int) slider.getValue();
+    };
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+    EXPECT_EQ (click (left), 1);
+    EXPECT_EQ (click (left), 2);
+    EXPECT_EQ (click (left), 0);
+    EXPECT_EQ (click (right), 2);
+    EXPECT_EQ (click (right), 1);
+    EXPECT_EQ (click (right), 0);
+    EXPECT_FALSE (slider.isEnabled()) << "after its first change the box no longer drags";
+
+    look.stageActive = false;
+    EXPECT_EQ (click (left), 0) << "no stepping while the stage is switched off";
+    slider.setLookAndFeel (nullptr);
+}
+
+TEST (SliderLook, TextBoxLayoutByType)
+{
+    struct Case { S::SliderTypes type; juce::Rectangle<int> box; };
+    const Case cases[] = {
+        { S::saturationKnob, { 23, 86, 55, 14 } },  // 0.55 W x 0.14 H centred on (0.5 W, 0.93 H), W = H = 100
+        { S::clipperBox, { 0, 5, 60, 90 } },
+        { S::kneeBox, { 40, 5, 70, 90 } },
+        { S::fineFader, { 0, 82, 100, 18 } },
+        { S::sweetKnob, { 0, 75, 100, 25 } },
+    };
+    for (const auto& c : cases)
+    {
+        S look (c.type, false);
+        look.knobSize = { 100.0f, 100.0f };
+        juce::Slider slider;
+        const auto layout = look.getSliderLayout (slider);
+        EXPECT_EQ (layout.sliderBounds, juce::Rectangle<int> (0, 0, 100, 100));
+        EXPECT_EQ (layout.textBoxBounds, c.box) << c.type;
+    }
+}
+
+TEST (SliderLook, AKnobShowsItsValueWhileThePointerIsOverIt)
+{
+    S look (S::sweetKnob, false);
+    juce::Slider slider ("vx_korv_sweet_sldr");
+    slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 50, 20);
+    slider.setLookAndFeel (&look);
+    slider.setSize (133, 175);
+    look.setGeometry (133.0f, 175.0f, 0.39f);
+    drawn (slider);
+    auto* text = look.getTextBox();
+    ASSERT_NE (text, nullptr);
+    EXPECT_EQ (text->getAlpha(), 0.0f);
+
+    const juce::MouseEvent over { juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0, 0, 0, 0, 0, &slider, &slider,
+                                  juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 0, false };
+    look.mouseEnter (over);
+    message_loop::runFor (250);
+    EXPECT_EQ (text->getAlpha(), 1.0f) << "faded in within about 125 ms";
+
+    // An edit left unfinished is discarded when the text fades out.
+    text->showEditor();
+    ASSERT_NE (text->getCurrentTextEditor(), nullptr);
+    text->getCurrentTextEditor()->setText ("99");
+    text->hideEditor (true);
+    look.mouseExit (over);
+    message_loop::runFor (1900);
+    EXPECT_EQ (text->getAlpha(), 0.0f) << "faded out a second after leaving";
+    EXPECT_EQ (text->getCurrentTextEditor(), nullptr);
+    slider.setLookAndFeel (nullptr);
+}
+
+TEST (MenuLook, ColumnsGrowWithTheLibraryAndDrawingMarksInteraction)
+{
+    struct Case { int items, columns; };
+    for (const auto c : { Case { 14, 1 }, Case { 15, 2 }, Case { 29, 2 }, Case { 30, 3 }, Case { 44, 3 }, Case { 200, 14 } })
+        EXPECT_EQ (ComboBoxLAF::columnsFor (c.items), c.columns) << c.items;
+    EXPECT_EQ (ComboBoxLAF::maximumColumns, 9) << "and the menu never uses more than nine";
+
+    ComboBoxLAF look;
+    EXPECT_EQ (look.userHasInteracted, 0);
+    juce::Image picture (juce::Image::ARGB, 100, 20, true);
+    juce::Graphics g (picture);
+    look.drawPopupMenuItem (g, { 0, 0, 100, 20 }, false, true, false, false, false, "Warm Bus", {}, nullptr, nullptr);
+    EXPECT_EQ (look.userHasInteracted, 1);
+}

@@ -1,0 +1,81 @@
+#include "PanelFixture.h"
+
+#include <cstdlib>
+
+namespace editor_testing
+{
+void Panel::SetUp()
+{
+    previousHome = juce::File ("~").getFullPathName();
+    home = juce::File::createTempFile ("panel-home");
+    home.createDirectory();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    processor = std::make_unique<PluginProcessor>();
+    processor->prepareToPlay (48000.0, 512);
+    panel = std::make_unique<PluginGUI> (*processor);
+    panel->setSize (514, 552);
+    message_loop::runFor (50);
+}
+
+void Panel::TearDown()
+{
+    juce::ModifierKeys::currentModifiers = {};
+    juce::PopupMenu::dismissAllActiveMenus();
+    if (panel != nullptr && panel->isOnDesktop())
+        panel->removeFromDesktop();
+    panel.reset();
+    processor.reset();
+    setenv ("HOME", previousHome.toRawUTF8(), 1);
+    home.deleteRecursively();
+}
+
+void Panel::play (float levelDb, int blocks)
+{
+    const auto gain = juce::Decibels::decibelsToGain (levelDb);
+    juce::MidiBuffer midi;
+    for (int b = 0; b < blocks; ++b)
+    {
+        juce::AudioBuffer<float> block (2, 512);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 512; ++i)
+                block.setSample (c, i, gain * (float) std::sin (0.05 * i));
+        processor->processBlock (block, midi);
+    }
+}
+
+void Panel::set (const juce::String& id, float plain)
+{
+    auto* p = processor->getValueTreeState().getParameter (id);
+    p->setValueNotifyingHost (p->convertTo0to1 (plain));
+}
+
+float Panel::get (const juce::String& id)
+{
+    auto* p = processor->getValueTreeState().getParameter (id);
+    return p->convertFrom0to1 (p->getValue());
+}
+
+void Panel::showOnScreen()
+{
+    panel->setTopLeftPosition (20, 20);
+    panel->addToDesktop (juce::ComponentPeer::windowHasDropShadow);
+    panel->setVisible (true);
+    for (int wait = 0; wait < 100 && ! panel->isShowing(); ++wait)
+        message_loop::runFor (20);
+    message_loop::runFor (100);
+}
+
+void Panel::moveMouseTo (juce::Component& c)
+{
+    juce::Desktop::setMousePosition (c.getScreenBounds().getCentre());
+    for (int wait = 0; wait < 100 && ! c.isMouseOver (false); ++wait)
+        message_loop::runFor (20);
+}
+
+juce::MouseEvent mouseEventOn (juce::Component& c, juce::ModifierKeys mods)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), c.getLocalBounds().getCentre().toFloat(), mods, 0, 0, 0, 0, 0,
+             &c, &c, now, c.getLocalBounds().getCentre().toFloat(), now, 1, false };
+}
+} // namespace editor_testing

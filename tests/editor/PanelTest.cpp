@@ -1,0 +1,198 @@
+// The main panel on a real processor: layout, dependent visibility, the radio pair, A/B compare,
+// the momentary stage bypass, the linked knobs, and the host's notice of state changes.
+
+#include "PanelFixture.h"
+
+using namespace editor_testing;
+using P = PluginProcessor;
+
+TEST_F (Panel, EveryControlSitsAtItsScaledPlaceAtAnySize)
+{
+    struct Case { int w, h; juce::Rectangle<int> saturation, bypass, meters; };
+    const Case cases[] = {
+        { 514, 552, { 190, 385, 142, 140 }, { 1, 2, 30, 19 }, { 148, 82, 225, 285 } },
+        { 1028, 1104, { 381, 770, 285, 281 }, { 3, 5, 60, 38 }, { 296, 165, 450, 570 } },
+    };
+    for (const auto& c : cases)
+    {
+        panel->setSize (c.w, c.h);
+        EXPECT_EQ (panel->saturationSlider.getBounds(), c.saturation) << c.w;
+        EXPECT_EQ (panel->bypassButton.getBounds(), c.bypass) << c.w;
+        EXPECT_EQ (panel->getMeterPanel().getBounds(), c.meters) << c.w;
+        // Each look has the geometry of its control.
+        EXPECT_EQ (panel->saturationLook.knobSize.w, (float) c.saturation.getWidth());
+        EXPECT_EQ (panel->bypassLook.buttonSize.w, (float) c.bypass.getWidth());
+        EXPECT_TRUE (panel->saturationLook.needsSetup);
+    }
+}
+
+TEST_F (Panel, DependentControlsFollowTheHostsAutomation)
+{
+    set (P::pClipperButton, 1.0f);
+    message_loop::runFor (50);
+    for (juce::Component* c : { (juce::Component*) &panel->clipperSlider, (juce::Component*) &panel->kneeSlider,
+                                (juce::Component*) &panel->clipperOutSlider, (juce::Component*) &panel->getGainReductionMeter() })
+        EXPECT_TRUE (c->isVisible());
+
+    // From another thread, as a host's automation comes.
+    std::thread automation ([this] { set (P::pClipperButton, 0.0f); set (P::pOsButton, 0.0f); });
+    automation.join();
+    message_loop::runFor (100);
+    for (juce::Component* c : { (juce::Component*) &panel->clipperSlider, (juce::Component*) &panel->kneeSlider,
+                                (juce::Component*) &panel->clipperOutSlider, (juce::Component*) &panel->getGainReductionMeter() })
+        EXPECT_FALSE (c->isVisible());
+    EXPECT_FALSE (panel->osTypeSlider.isVisible());
+    EXPECT_FALSE (panel->osTypeSlider.isEnabled());
+
+    set (P::pOsButton, 1.0f);
+    message_loop::runFor (50);
+    EXPECT_TRUE (panel->osTypeSlider.isVisible());
+
+    // Dual mono shows with two channels only.
+    EXPECT_TRUE (panel->dualMonoButton.isVisible());
+    processor->releaseResources();
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (juce::AudioChannelSet::mono());
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    ASSERT_TRUE (processor->setBusesLayout (mono));
+    processor->prepareToPlay (48000.0, 512);
+    message_loop::runFor (100);
+    EXPECT_FALSE (panel->dualMonoButton.isVisible());
+}
+
+TEST_F (Panel, TheRadioPairMirrorsTheSaturationPosition)
+{
+    set (P::paramSatPosBtn, 1.0f); // at the input
+    message_loop::runFor (50);
+    EXPECT_TRUE (panel->satPosInputButton.getToggleState());
+    EXPECT_FALSE (panel->satPosInputButton.isEnabled());
+    EXPECT_FALSE (panel->satPosOutputButton.getToggleState());
+    EXPECT_TRUE (panel->satPosOutputButton.isEnabled());
+
+    panel->satPosOutputButton.triggerClick();
+    message_loop::runFor (100);
+    EXPECT_EQ (get (P::paramSatPosBtn), 0.0f);
+    EXPECT_TRUE (panel->satPosOutputButton.getToggleState());
+    EXPECT_FALSE (panel->satPosOutputButton.isEnabled());
+    EXPECT_FALSE (panel->satPosInputButton.getToggleState());
+}
+
+TEST_F (Panel, ABCompareKeepsTwoSettings)
+{
+    const float startUp = get (P::paramMixSlider);
+    set (P::paramMixSlider, 0.3f);
+
+    auto press = [this]
+    {
+        panel->abSwitchButton.triggerClick();
+        message_loop::runFor (50);
+        return get (P::paramMixSlider);
+    };
+    EXPECT_FLOAT_EQ (press(), startUp) << "B starts as the state the instance started with";
+    set (P::paramMixSlider, 0.7f);
+    EXPECT_FLOAT_EQ (press(), 0.3f) << "A kept";
+    EXPECT_FLOAT_EQ (press(), 0.7f) << "the edited B";
+    EXPECT_EQ (processor->abIndex.load(), 1);
+
+    // Copy: the current settings over the other side.
+    panel->abCopyButton.triggerClick();
+    message_loop::runFor (50);
+    EXPECT_FLOAT_EQ (press(), 0.7f);
+}
+
+TEST_F (Panel, HoldingAltAndCtrlOverAStageKnobSwitchesTheStageOffUntilBothAreReleased)
+{
+    showOnScreen();
+    moveMouseTo (panel->sweetSlider);
+    ASSERT_TRUE (panel->sweetSlider.isMouseOver (false));
+
+    using M = juce::ModifierKeys;
+    juce::ModifierKeys::currentModifiers = M (M::commandModifier);
+    panel->timerCallback (0);
+    EXPECT_TRUE (processor->isStageEnabled (2)) << "Ctrl alone does nothing";
+
+    juce::ModifierKeys::currentModifiers = M (M::altModifier | M::commandModifier);
+    panel->timerCallback (0);
+    EXPECT_FALSE (processor->isStageEnabled (2));
+    EXPECT_NEAR (panel->sweetSlider.getAlpha(), 0.5f, 0.01f);
+    EXPECT_FALSE (panel->sweetSlider.isEnabled());
+    EXPECT_FALSE (panel->sweetLook.stageActive);
+    EXPECT_TRUE (processor->isStageEnabled (5)) << "only the stage under the pointer";
+
+    juce::ModifierKeys::currentModifiers = M (M::altModifier);
+    panel->timerCallback (0);
+    EXPECT_FALSE (processor->isStageEnabled (2)) << "releasing one key keeps it off";
+
+    juce::ModifierKeys::currentModifiers = {};
+    panel->timerCallback (0);
+    EXPECT_TRUE (processor->isStageEnabled (2));
+    EXPECT_EQ (panel->sweetSlider.getAlpha(), 1.0f);
+    EXPECT_TRUE (panel->sweetSlider.isEnabled());
+}
+
+TEST_F (Panel, ShiftDraggingTheDriveMovesTheOutputTheOtherWay)
+{
+    using M = juce::ModifierKeys;
+    auto& link = panel->linkedGains;
+
+    juce::ModifierKeys::currentModifiers = M (M::shiftModifier);
+    link.mouseDown (mouseEventOn (panel->gainInSlider, M (M::shiftModifier)));
+    panel->gainInSlider.setValue (6.0, juce::sendNotificationSync);
+    link.timerCallback (CrossMovement::linkTimer);
+    message_loop::runFor (50);
+    EXPECT_NEAR (get (P::paramMainOutSlider), -6.0f, 0.01f);
+    link.mouseUp (mouseEventOn (panel->gainInSlider));
+
+    // And back, from the output.
+    link.mouseDown (mouseEventOn (panel->mainOutSlider, M (M::shiftModifier)));
+    panel->mainOutSlider.setValue (-2.0, juce::sendNotificationSync);
+    link.timerCallback (CrossMovement::linkTimer);
+    message_loop::runFor (50);
+    EXPECT_NEAR (get (P::paramGainInSlider), 2.0f, 0.01f);
+    link.mouseUp (mouseEventOn (panel->mainOutSlider));
+
+    // Shift with Ctrl links nothing.
+    juce::ModifierKeys::currentModifiers = M (M::shiftModifier | M::commandModifier);
+    link.mouseDown (mouseEventOn (panel->gainInSlider));
+    panel->gainInSlider.setValue (10.0, juce::sendNotificationSync);
+    link.timerCallback (CrossMovement::linkTimer);
+    message_loop::runFor (50);
+    EXPECT_NEAR (get (P::paramMainOutSlider), -2.0f, 0.01f);
+    link.mouseUp (mouseEventOn (panel->gainInSlider));
+}
+
+TEST_F (Panel, AltClickResetsTheKneeAndClipperBoxes)
+{
+    set (P::pClipperButton, 1.0f);
+    set (P::pKneeSlider, 6.0f);
+    set (P::paramClipperSlider, -9.0f);
+    message_loop::runFor (50);
+    panel->mouseDown (mouseEventOn (panel->kneeSlider, juce::ModifierKeys (juce::ModifierKeys::altModifier)));
+    panel->mouseDown (mouseEventOn (panel->clipperSlider));
+    message_loop::runFor (100);
+    EXPECT_EQ (get (P::pKneeSlider), 0.0f);
+    EXPECT_EQ (get (P::paramClipperSlider), -9.0f) << "a plain click resets nothing";
+}
+
+TEST_F (Panel, StateThatIsNoParameterReachesTheHost)
+{
+    struct Listener : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { parameters.add (index); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            nonParameter += details.nonParameterStateChanged ? 1 : 0;
+        }
+        juce::Array<int> parameters;
+        int nonParameter = 0;
+    } host;
+    processor->addListener (&host);
+
+    panel->storeSizeButton.triggerClick();
+    message_loop::runFor (150);
+    EXPECT_TRUE (host.parameters.contains (0)) << "the hidden info-dump parameter toggled";
+    EXPECT_GE (host.nonParameter, 1);
+    EXPECT_EQ (processor->getEXTRAState (Globals::pWindowWidth, Globals::pEXTRATree).toString(), "514");
+    EXPECT_EQ (processor->getEXTRAState (Globals::pWindowHeight, Globals::pEXTRATree).toString(), "552");
+    processor->removeListener (&host);
+}

@@ -1,0 +1,184 @@
+#include "ContactSheet.h"
+
+#include "Snapshot.h"
+#include "editor/BrickwallLimiterGRMeter.h"
+#include "editor/GUI.h"
+#include "editor/GridMeter.h"
+#include "looks/ButtonLAF.h"
+#include "looks/SliderLAF.h"
+#include "resources/ImageCatalogue.h"
+
+namespace screenshots
+{
+namespace
+{
+using B = LAFs::ButtonLAF;
+using S = LAFs::SliderLAF;
+
+struct SliderEntry { S::SliderTypes type; const juce::String* id; const char* label; float w, h; };
+struct ButtonEntry { B::ButtonTypes type; const char* label; float w, h; };
+
+const SliderEntry sliderEntries[] = {
+    { S::saturationKnob, &PluginProcessor::paramSaturationSlider, "saturation", 142.5f, 140.5f },
+    { S::oomphKnob, &PluginProcessor::paramOomphSlider, "oomph", 66.5f, 87.5f },
+    { S::poomphKnob, &PluginProcessor::paramPoomphSlider, "poomph", 66.5f, 87.5f },
+    { S::sweetKnob, &PluginProcessor::pSweetSlider, "sweet", 66.5f, 87.5f },
+    { S::mixKnob, &PluginProcessor::paramMixSlider, "mix", 67.0f, 87.5f },
+    { S::gainInKnob, &PluginProcessor::paramGainInSlider, "in drive", 54.0f, 72.5f },
+    { S::mainOutKnob, &PluginProcessor::paramMainOutSlider, "main out", 54.0f, 72.5f },
+    { S::attnFader, &PluginProcessor::pOomphSmoothingSldr, "attn fader", 44.0f, 120.0f },
+    { S::fineFader, &PluginProcessor::pSweetFineSlider, "fine fader", 44.0f, 120.0f },
+    { S::clipperBox, &PluginProcessor::paramClipperSlider, "clip box", 58.0f, 19.0f },
+    { S::kneeBox, &PluginProcessor::pKneeSlider, "knee box", 58.0f, 19.0f },
+    { S::clipperOutBox, &PluginProcessor::pClipperOutGainSlider, "clip out box", 58.0f, 19.0f },
+    { S::osTypeBox, &PluginProcessor::pOsTypeSlider, "os type", 38.5f, 19.0f },
+};
+
+const ButtonEntry buttonEntries[] = {
+    { B::bypassBtn, "bypass", 30, 19 }, { B::phaseBtn, "phase", 29, 19 }, { B::modBtn, "mod", 32.5f, 19 },
+    { B::abSwitchBtn, "a/b", 48, 19 }, { B::abCopyBtn, "copy", 32, 19 }, { B::menuBtn, "menu", 31, 19 },
+    { B::stageSwitchBtn, "stage", 39, 39 }, { B::o2SwitchBtn, "o2", 39, 39 }, { B::routeSwitchBtn, "route", 42, 14 },
+    { B::satPosOutputBtn, "sat output", 36, 36 }, { B::satPosInputBtn, "sat input", 36, 36 }, { B::deltaBtn, "delta", 16, 16 },
+    { B::dualMonoBtn, "dual mono", 30, 19 }, { B::osSwitchBtn, "os", 30, 19 }, { B::clipperBtn, "clip", 34.5f, 19 },
+    { B::storeSizeBtn, "store size", 32.5f, 15 }, { B::presetSaveBtn, "save", 35, 19 }, { B::presetSaveAsBtn, "save as", 35, 19 },
+    { B::presetPrevBtn, "prev", 11, 19 }, { B::presetNextBtn, "next", 11, 19 },
+};
+
+juce::Image snapshotOf (juce::Component& c)
+{
+    return c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
+}
+
+// Lays pictures out in rows on a dark sheet with a caption under each.
+class Sheet
+{
+public:
+    explicit Sheet (float pictureScale) : scale (pictureScale) {}
+
+    void add (const juce::Image& picture, const juce::String& caption)
+    {
+        cells.push_back ({ picture, caption });
+    }
+
+    void newRow() { cells.push_back ({ {}, "\\n" }); }
+
+    juce::Image render() const
+    {
+        const int gap = (int) (10 * scale), captionHeight = (int) (14 * scale), width = (int) (1100 * scale);
+        // Measure.
+        int x = gap, y = gap, rowHeight = 0, height = gap;
+        std::vector<juce::Point<int>> positions;
+        for (const auto& [picture, caption] : cells)
+        {
+            if (caption == "\\n" || x + picture.getWidth() + gap > width)
+            {
+                x = gap;
+                y += rowHeight + captionHeight + gap;
+                rowHeight = 0;
+                if (caption == "\\n")
+                {
+                    positions.push_back ({ -1, -1 });
+                    continue;
+                }
+            }
+            positions.push_back ({ x, y });
+            x += juce::jmax (picture.getWidth(), (int) (60 * scale)) + gap;
+            rowHeight = juce::jmax (rowHeight, picture.getHeight());
+            height = y + rowHeight + captionHeight + gap;
+        }
+
+        juce::Image sheet (juce::Image::RGB, width, height, true);
+        juce::Graphics g (sheet);
+        g.fillAll (juce::Colour (0xff24272b));
+        g.setFont (juce::Font (10.0f * scale));
+        for (size_t i = 0; i < cells.size(); ++i)
+        {
+            const auto& [picture, caption] = cells[i];
+            if (positions[i].x < 0)
+                continue;
+            g.drawImageAt (picture, positions[i].x, positions[i].y);
+            g.setColour (juce::Colour (0xffb8bcc2));
+            g.drawText (caption, positions[i].x, positions[i].y + picture.getHeight(), juce::jmax (picture.getWidth(), (int) (60 * scale)),
+                        captionHeight, juce::Justification::centredLeft, true);
+        }
+        return sheet;
+    }
+
+private:
+    float scale;
+    std::vector<std::pair<juce::Image, juce::String>> cells;
+};
+
+juce::Image sheetAt (float scale)
+{
+    Sheet sheet (scale);
+
+    for (const auto& e : sliderEntries)
+    {
+        for (const double p : { 0.0, 0.5, 1.0 })
+        {
+            S look (e.type, e.type == S::osTypeBox);
+            if (e.type == S::clipperBox || e.type == S::kneeBox || e.type == S::clipperOutBox)
+                look.isValueBox = 1;
+            look.reverseFrames = e.type == S::clipperBox;
+            juce::Slider slider (*e.id);
+            slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+            slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+            slider.setRange (0.0, e.type == S::osTypeBox ? 2.0 : 1.0, e.type == S::osTypeBox ? 1.0 : 0.0);
+            slider.setValue (e.type == S::osTypeBox ? std::round (2.0 * p) : p, juce::dontSendNotification);
+            slider.setLookAndFeel (&look);
+            slider.setSize ((int) (e.w * scale), (int) (e.h * scale));
+            look.setGeometry ((float) slider.getWidth(), (float) slider.getHeight(), PluginGUI::centreFractionOf (*e.id, e.type));
+            sheet.add (snapshotOf (slider), juce::String (e.label) + " " + juce::String (p, 1));
+            slider.setLookAndFeel (nullptr);
+        }
+    }
+    sheet.newRow();
+
+    for (const auto& e : buttonEntries)
+    {
+        const std::vector<int> slots = e.type == B::abCopyBtn ? std::vector<int> { 0, 1 } : std::vector<int> { 0 };
+        for (const int slot : slots)
+        {
+            for (const bool on : { false, true })
+            {
+                B look (e.type, false, false);
+                look.changeImageOfLAF ((B::ButtonTypes) slot, 0);
+                juce::ToggleButton button;
+                button.setLookAndFeel (&look);
+                button.setSize ((int) (e.w * scale), (int) (e.h * scale));
+                look.setGeometry ((float) button.getWidth(), (float) button.getHeight());
+                button.setToggleState (on, juce::dontSendNotification);
+                sheet.add (snapshotOf (button), juce::String (e.label) + (slot != 0 ? " B" : "") + (on ? " on" : " off"));
+                button.setLookAndFeel (nullptr);
+            }
+        }
+    }
+    sheet.newRow();
+
+    // Meter bars at a few levels, the lamp unlit, glowing and hot, the gain-reduction box.
+    for (const float level : { -60.0f, -30.0f, -12.0f, -3.0f, 3.0f })
+    {
+        Gui::GridMeter meter ([level] { return level; }, [level] { return juce::jmin (3.0f, level + 6.0f); });
+        meter.setSize ((int) (23 * scale), (int) (185 * scale));
+        sheet.add (snapshotOf (meter), juce::String ((int) level) + " dB");
+    }
+    for (const char* name : { "meterCanUnlit_png", "meterCanGlow_png", "meterCanGlowBright_png" })
+        sheet.add (ImageCatalogue::load (name).rescaled ((int) (129 * scale), (int) (206 * scale), juce::Graphics::highResamplingQuality),
+                   juce::String (name).upToFirstOccurrenceOf ("_", false, false));
+    Meters::BrickwallLimiterGRMeter gr ([] { return 2.46f; });
+    gr.setSize ((int) (58 * scale), (int) (19 * scale));
+    for (int i = 0; i < 3; ++i)
+        gr.timerCallback (0);
+    sheet.add (snapshotOf (gr), "gain reduction");
+
+    return sheet.render();
+}
+} // namespace
+
+bool writeContactSheets (const juce::File& folder)
+{
+    bool ok = writePng (sheetAt (1.0f), folder.getChildFile ("looks-1x.png"));
+    return writePng (sheetAt (2.0f), folder.getChildFile ("looks-2x.png")) && ok;
+}
+} // namespace screenshots

@@ -1,0 +1,145 @@
+#include "EditorSession.h"
+
+#include "Snapshot.h"
+#include "editor/PluginEditor.h"
+#include "presets/PresetFile.h"
+#include "programme/DemoProgramme.h"
+
+#include <cstdlib>
+
+namespace screenshots
+{
+namespace
+{
+// Plays the programme through the processor from the message thread, a block every 10 ms.
+class Playback : private juce::Timer
+{
+public:
+    explicit Playback (PluginProcessor& p) : processor (p), programme (programme::makeDemoMix (48000.0, 8.0))
+    {
+        processor.prepareToPlay (48000.0, blockSize);
+        startTimer (10);
+    }
+    ~Playback() override { stopTimer(); }
+
+private:
+    void timerCallback() override
+    {
+        juce::AudioBuffer<float> block (2, blockSize);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                block.setSample (c, i, programme.getSample (c, (position + i) % programme.getNumSamples()));
+        position = (position + blockSize) % programme.getNumSamples();
+        juce::MidiBuffer midi;
+        processor.processBlock (block, midi);
+    }
+
+    static constexpr int blockSize = 512;
+    PluginProcessor& processor;
+    juce::AudioBuffer<float> programme;
+    int position = 0;
+};
+
+void set (PluginProcessor& p, const juce::String& id, float plain)
+{
+    if (auto* parameter = p.getValueTreeState().getParameter (id))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+}
+
+// A small library, so the preset list has something to show.
+void makeLibrary (PluginProcessor& p)
+{
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    for (const char* name : { "Mastering Glue", "Punchy Drums", "Tape Kiss", "Vocal Air", "Warm Bus", "Wide Keys" })
+        PresetFile::writeAtomically (p.presetManager.presetFolder.getChildFile (juce::String (name) + Globals::PresetExtention), state);
+}
+
+juce::Image withMenus (juce::Component& editor)
+{
+    auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    juce::Graphics g (picture);
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+    {
+        auto* c = desktop.getComponent (i);
+        if (c == nullptr || c == &editor || ! c->isVisible())
+            continue;
+        const auto at = c->getScreenPosition() - editor.getScreenPosition();
+        g.drawImageAt (c->createComponentSnapshot (c->getLocalBounds(), true, 1.0f), at.x, at.y);
+    }
+    return picture;
+}
+} // namespace
+
+bool writeEditorPictures (const juce::File& folder)
+{
+    // A library of its own, so no user's presets show or change.
+    const auto home = juce::File::createTempFile ("brenmoor-screenshots");
+    home.createDirectory();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    bool ok = true;
+    {
+        // As the VST3 plug-in, so the about window names a format.
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+        PluginProcessor processor;
+        makeLibrary (processor);
+        using P = PluginProcessor;
+        set (processor, P::paramGainInSlider, 3.0f);
+        set (processor, P::paramSaturationSlider, 0.65f);
+        set (processor, P::paramOomphButton, 1.0f);
+        set (processor, P::paramOomphSlider, 38.0f);
+        set (processor, P::paramPoomphButton, 1.0f);
+        set (processor, P::paramPoomphSlider, 62.0f);
+        set (processor, P::paramSweetButton, 1.0f);
+        set (processor, P::pSweetSlider, 40.0f);
+        set (processor, P::paramO2Button, 1.0f);
+        set (processor, P::paramO2Slider, 25.0f);
+        set (processor, P::pOsTypeSlider, 1.0f);
+        set (processor, P::pClipperButton, 1.0f);
+        set (processor, P::paramClipperSlider, -1.5f);
+        set (processor, P::pKneeSlider, 4.0f);
+        set (processor, P::paramMainOutSlider, -1.0f);
+
+        Playback playback (processor);
+        std::unique_ptr<PluginEditor> editor (static_cast<PluginEditor*> (processor.createEditor()));
+        editor->setTopLeftPosition (40, 40);
+        editor->addToDesktop (juce::ComponentPeer::windowHasDropShadow);
+        editor->setVisible (true);
+        // Without a window manager nothing gives the window focus, and a menu of an application
+        // that is not in front closes at once.
+        if (auto* peer = editor->getPeer())
+            peer->grabFocus();
+        // The pointer away from every control, so no value box fades in.
+        juce::Desktop::setMousePosition ({ 1900, 1190 });
+
+        pump (2500);
+        ok = writePng (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), folder.getChildFile ("editor-1x.png")) && ok;
+
+        editor->setSize (2 * PluginEditor::designWidth, 2 * PluginEditor::designHeight);
+        pump (1500);
+        ok = writePng (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), folder.getChildFile ("editor-2x.png")) && ok;
+        editor->setSize (PluginEditor::designWidth, PluginEditor::designHeight);
+        pump (500);
+
+        auto& presetBox = editor->getMainPanel().getPresetBar().getPresetBox();
+        presetBox.showPopup();
+        pump (400);
+        ok = writePng (withMenus (*editor), folder.getChildFile ("editor-preset-menu.png")) && ok;
+        juce::PopupMenu::dismissAllActiveMenus();
+        pump (300);
+
+        editor->handleMenuResult (PluginEditor::aboutItem);
+        pump (400);
+        ok = writePng (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), folder.getChildFile ("editor-about.png")) && ok;
+        editor->getAboutWindow().showAbout = 0;
+        pump (200);
+
+        editor->removeFromDesktop();
+        editor.reset();
+    }
+    home.deleteRecursively();
+    return ok;
+}
+} // namespace screenshots

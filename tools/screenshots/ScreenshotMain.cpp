@@ -1,0 +1,39 @@
+// brenmoor-screenshots OUTPUT_FOLDER: pictures of the real editor on a real processor with the
+// demo programme playing, for the README, the user guides and for looking at the work:
+//   editor-1x.png, editor-2x.png        the whole window at 514 x 552 and 1028 x 1104
+//   editor-about.png                    the about window open
+//   editor-preset-menu.png              the preset list's menu open
+//   looks-1x.png, looks-2x.png          a contact sheet of every control's look
+// Run it under a display (xvfb-run): menus and windows need one.
+
+#include "ContactSheet.h"
+#include "EditorSession.h"
+#include "support/VirtualDisplay.h"
+
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: brenmoor-screenshots OUTPUT_FOLDER" << std::endl;
+        return 2;
+    }
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
+    if (! folder.createDirectory())
+    {
+        std::cerr << "brenmoor-screenshots: cannot create " << folder.getFullPathName() << std::endl;
+        return 1;
+    }
+
+    virtual_display::prepare();
+    juce::ScopedJuceInitialiser_GUI framework;
+    bool ok = true;
+    ok = screenshots::writeContactSheets (folder) && ok;
+    ok = screenshots::writeEditorPictures (folder) && ok;
+    juce::DeletedAtShutdown::deleteAll();
+    std::cout << (ok ? "Screenshots in " : "Some screenshots failed; see ") << folder.getFullPathName() << std::endl;
+    return ok ? 0 : 1;
+}
