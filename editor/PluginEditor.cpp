@@ -153,10 +153,21 @@ void PluginEditor::handleMenuResult (int result)
 void PluginEditor::showAbout()
 {
     const auto snapshot = createComponentSnapshot (getLocalBounds(), true, 1.0f);
-    blurredSnapshot = snapshot.createCopy();
     juce::ImageConvolutionKernel kernel (7);
     kernel.createGaussianBlur (3.0f);
-    kernel.applyToImage (blurredSnapshot, snapshot, snapshot.getBounds());
+
+    // The framework's convolution addresses the pixels left of and above the edge before it
+    // skips them; a transparent margin of the kernel's reach keeps every address inside the
+    // picture, and adds nothing to the sums, as the skipped pixels do.
+    constexpr int reach = 3;
+    juce::Image padded (juce::Image::ARGB, snapshot.getWidth() + reach, snapshot.getHeight() + reach, true);
+    {
+        juce::Graphics g (padded);
+        g.drawImageAt (snapshot, reach, reach);
+    }
+    auto blurred = padded.createCopy();
+    kernel.applyToImage (blurred, padded, { reach, reach, snapshot.getWidth(), snapshot.getHeight() });
+    blurredSnapshot = blurred.getClippedImage ({ reach, reach, snapshot.getWidth(), snapshot.getHeight() }).createCopy();
     aboutWindow.refreshSystemInfo();
     aboutWindow.showAbout = 1;
 }

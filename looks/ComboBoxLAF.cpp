@@ -109,6 +109,8 @@ void ComboBoxLAF::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<in
 
 juce::PopupMenu::Options ComboBoxLAF::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)
 {
+    // A new colour makes the box rebuild its label: read the label first.
+    const int itemHeight = label.getHeight();
     box.setColour (juce::ComboBox::backgroundColourId, menuColour);
     return juce::PopupMenu::Options()
         .withTargetComponent (&box)
@@ -116,6 +118,6 @@ juce::PopupMenu::Options ComboBoxLAF::getOptionsForComboBoxPopupMenu (juce::Comb
         .withMinimumWidth (box.getWidth())
         .withMinimumNumColumns (columnsFor (box.getNumItems()))
         .withMaximumNumColumns (maximumColumns)
-        .withStandardItemHeight (label.getHeight())
+        .withStandardItemHeight (itemHeight)
         .withPreferredPopupDirection (juce::PopupMenu::Options::PopupDirection::downwards);
 }
