@@ -73,6 +73,31 @@ double meanBrightness (juce::Rectangle<int> area)
     return sum / (double) (area.getWidth() * area.getHeight());
 }
 
+// True when a window other than the editor's, such as a menu, is showing at a point of the screen.
+bool popupShowsAt (juce::Point<int> point, juce::Rectangle<int> editorBounds)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+    bool found = false;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0)
+    {
+        for (unsigned int i = 0; i < count && ! found; ++i)
+        {
+            XWindowAttributes a {};
+            if (XGetWindowAttributes (display, children[i], &a) == 0 || a.map_state != IsViewable)
+                continue;
+            const juce::Rectangle<int> bounds (a.x, a.y, a.width, a.height);
+            found = bounds.contains (point) && bounds != editorBounds && bounds.getWidth() < 1000;
+        }
+        XFree (children);
+    }
+    XCloseDisplay (display);
+    return found;
+}
+
 juce::String at (juce::Point<int> p) { return juce::String (p.x) + " " + juce::String (p.y); }
 
 class EditorWindow : public ::testing::TestWithParam<hosting::Format>
@@ -204,12 +229,19 @@ TEST_P (EditorWindow, ThePresetListLoadsWhatIsChosen)
     EXPECT_NEAR (normalised ("Mix"), 0.0f, 1e-6f);
     // The list, then its second entry ("Wide Mix", after "Default").
     const auto list = design (257.0f, 12.0f);
-    xdotool ("mousemove " + at (list));
-    focusWindowUnderPointer();
-    xdotool ("click 1");
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
     const auto listHeight = (int) (19.0f * (float) editor->getHeight() / 552.0f);
-    xdotool ("mousemove " + at (list + juce::Point<int> (0, listHeight * 2)) + " click 1", plugin.get());
+    const auto secondEntry = list + juce::Point<int> (0, listHeight * 2);
+    // The open menu's light cells cover the dark panel below the list.
+    const auto menuIsOpen = [&] { return meanBrightness ({ secondEntry.x - 20, secondEntry.y - 3, 40, 6 }) > 120.0; };
+    for (int attempt = 0; attempt < 3 && ! menuIsOpen(); ++attempt)
+    {
+        xdotool ("mousemove " + at (list));
+        focusWindowUnderPointer();
+        xdotool ("click 1");
+        eventually (menuIsOpen);
+    }
+    ASSERT_TRUE (menuIsOpen()) << "the preset menu did not open";
+    xdotool ("mousemove " + at (secondEntry) + " click 1", plugin.get());
     EXPECT_TRUE (eventually ([&] { return std::abs (normalised ("Mix") - 0.4f) < 1e-3f; })) << normalised ("Mix");
 }
 
@@ -235,12 +267,19 @@ TEST_P (EditorWindow, AboutOpensFromTheMenuAndClosesOnAClickElsewhere)
     const double open = meanBrightness (lowerMiddle);
     ASSERT_GT (open, 0.0);
 
-    xdotool ("mousemove " + at (design (497.0f, 12.0f)));
-    focusWindowUnderPointer();
-    xdotool ("click 1");
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    const auto menuButton = design (497.0f, 12.0f);
+    const auto aboutItem = menuButton + juce::Point<int> (0, 20);
+    const auto menuIsOpen = [&] { return popupShowsAt (aboutItem, editor->getScreenBounds()); };
+    for (int attempt = 0; attempt < 3 && ! menuIsOpen(); ++attempt)
+    {
+        xdotool ("mousemove " + at (menuButton));
+        focusWindowUnderPointer();
+        xdotool ("click 1");
+        eventually (menuIsOpen);
+    }
+    ASSERT_TRUE (menuIsOpen()) << "the menu did not open";
     // "About" is the menu's first item, just below the button.
-    xdotool ("mousemove " + at (design (497.0f, 12.0f) + juce::Point<int> (0, 20)) + " click 1");
+    xdotool ("mousemove " + at (aboutItem) + " click 1");
     juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
     EXPECT_TRUE (eventually ([&] { return meanBrightness (lowerMiddle) < 0.8 * open; })) << "the about window is over the middle";
 
