@@ -1,11 +1,13 @@
 #pragma once
 
 // A windowed-sinc (exact Blackman) low-pass that brings an oversampled signal back to the base
-// rate, computing only the outputs it keeps. The history is a ring whose dot product runs in two
-// contiguous spans instead of a modulo per tap.
+// rate, computing only the outputs it keeps, each as one dot product over contiguous memory.
+
+#include "DotProduct.h"
 
 #include <juce_core/juce_core.h>
 
+#include <type_traits>
 #include <vector>
 
 template <typename Sample>
@@ -44,25 +46,24 @@ public:
         for (auto& c : coefficients)
             c = (Sample) ((double) c * scale);
 
-        history.assign (length, Sample (0));
-        writeIndex = 0;
+        history.assign (length + (size_t) factor * chunkOutputs, Sample (0));
     }
 
+    // The oversampled input is appended behind the filter's history a chunk at a time, so each
+    // output's window is one contiguous run.
     void decimate (const Sample* oversampledIn, Sample* out, unsigned long numOutputs, bool = false) noexcept
     {
         const size_t n = length;
-        for (unsigned long o = 0; o < numOutputs; ++o)
+        for (unsigned long done = 0; done < numOutputs;)
         {
-            std::copy (oversampledIn, oversampledIn + factor, history.begin() + (ptrdiff_t) writeIndex);
-            oversampledIn += factor;
-            writeIndex += (size_t) factor;
-            if (writeIndex >= n)
-                writeIndex = 0;
-
-            // history[(writeIndex + k) mod n] * coefficients[k], as two straight runs.
-            const size_t firstRun = n - writeIndex;
-            out[o] = dot (history.data() + writeIndex, coefficients.data(), firstRun)
-                     + dot (history.data(), coefficients.data() + firstRun, writeIndex);
+            const auto outputs = (size_t) juce::jmin ((unsigned long) chunkOutputs, numOutputs - done);
+            const auto appended = (size_t) factor * outputs;
+            std::copy (oversampledIn, oversampledIn + appended, history.begin() + (ptrdiff_t) n);
+            for (size_t o = 0; o < outputs; ++o)
+                out[done + o] = dot (history.data() + (size_t) factor * (o + 1), coefficients.data(), n);
+            std::copy (history.begin() + (ptrdiff_t) appended, history.begin() + (ptrdiff_t) (appended + n), history.begin());
+            oversampledIn += appended;
+            done += outputs;
         }
     }
 
@@ -72,28 +73,27 @@ public:
     double getOversampledRate() const noexcept { return oversampledRate; }
 
 private:
-    // Four partial sums, so the compiler can keep several multiply-adds in flight.
     static Sample dot (const Sample* a, const Sample* b, size_t count) noexcept
     {
-        Sample s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-        size_t k = 0;
-        for (; k + 4 <= count; k += 4)
+        if constexpr (std::is_same_v<Sample, double>)
         {
-            s0 += a[k] * b[k];
-            s1 += a[k + 1] * b[k + 1];
-            s2 += a[k + 2] * b[k + 2];
-            s3 += a[k + 3] * b[k + 3];
+            return dot_product::plain (a, b, count);
         }
-        for (; k < count; ++k)
-            s0 += a[k] * b[k];
-        return (s0 + s1) + (s2 + s3);
+        else
+        {
+            Sample s = 0;
+            for (size_t k = 0; k < count; ++k)
+                s += a[k] * b[k];
+            return s;
+        }
     }
+
+    static constexpr size_t chunkOutputs = 256;
 
     double sampleRate = 44100.0;
     double oversampledRate = 88200.0;
     int factor = 2;
     std::vector<Sample> coefficients;
     size_t length = 0;
-    std::vector<Sample> history;
-    size_t writeIndex = 0;
+    std::vector<Sample> history; // the last `length` inputs, oldest first, then room for a block
 };

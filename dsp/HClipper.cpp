@@ -53,20 +53,17 @@ void HClipper::setDualMono (bool on) noexcept
 
 void HClipper::setupOS()
 {
-    using OS = juce::dsp::Oversampling<double>;
     const auto channels = (size_t) juce::jmax (1u, spec.numChannels);
 
     for (size_t index = 0; index < oversamplers.size(); ++index)
     {
-        auto os = std::make_unique<OS> (channels);
+        auto os = std::make_unique<HalfBandOversampler> (channels);
         if (index == 0)
             os->addDummyOversamplingStage();
-        // The framework's maximum-quality half-band FIR stages.
+        // The maximum-quality half-band FIR stages, the first with the narrowest transitions.
         for (size_t n = 0; n < index; ++n)
-            os->addOversamplingStage (OS::filterHalfBandFIREquiripple,
-                                      n == 0 ? 0.05f : 0.10f, -90.0f + 10.0f * (float) n,
+            os->addOversamplingStage (n == 0 ? 0.05f : 0.10f, -90.0f + 10.0f * (float) n,
                                       n == 0 ? 0.06f : 0.12f, -75.0f + 10.0f * (float) n);
-        os->setUsingIntegerLatency (false);
         oversamplers[index] = std::move (os);
     }
 

@@ -5,6 +5,7 @@
 // with a one-second hold and a one-second fall. The amount of clipping moves the colour bands.
 
 #include "DriftSource.h"
+#include "HalfBandOversampler.h"
 #include "MDelayLine2.h"
 #include "equaliser/HaldenBandFilter.h"
 
@@ -63,7 +64,7 @@ private:
     juce::uint32 holdStartMs = 0;
     std::array<double, 2> grMaxOversampled {}, grMaxBaseRate {};
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
-    std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, 4> oversamplers;
+    std::array<std::unique_ptr<HalfBandOversampler>, 4> oversamplers;
     int oversamplerIndex = 2;
     std::unique_ptr<MDelayLine2> latencyDelay;
     int latencySamples = 0;

@@ -11,10 +11,11 @@ MIIR2::MIIR2 (int type) : filterType (type)
     }
 
     // Silence until the first coefficients are computed.
-    for (auto& f : filters)
-        f.coefficients = new juce::dsp::IIR::Coefficients<double> (0.0, 0.0, 0.0, 1.0, 0.0, 0.0);
-    for (auto& f : filters)
-        std::fill_n (f.coefficients->getRawCoefficients(), 5, 0.0);
+    for (auto& k : coefficients)
+    {
+        k = new juce::dsp::IIR::Coefficients<double> (0.0, 0.0, 0.0, 1.0, 0.0, 0.0);
+        std::fill_n (k->getRawCoefficients(), 5, 0.0);
+    }
 }
 
 void MIIR2::prepare (juce::dsp::ProcessSpec newSpec, int newPowerOfTwo)
@@ -27,14 +28,10 @@ void MIIR2::prepare (juce::dsp::ProcessSpec newSpec, int newPowerOfTwo)
     for (auto& r : ramps)
         r.setLength (length);
 
-    const juce::dsp::ProcessSpec mono { spec.sampleRate, spec.maximumBlockSize, 1 };
-    for (auto& f : filters)
-        f.prepare (mono);
-
     updateCoefficients();
 
-    for (auto& f : filters)
-        f.reset();
+    for (auto& s : state)
+        s = {};
 }
 
 int MIIR2::stepsPerBlock() const noexcept
@@ -107,7 +104,7 @@ void MIIR2::computePeak (int channel)
     const double c2 = -2.0 * std::cos (omega);
     const double a0 = 1.0 + alpha / A;
 
-    auto* k = filters[(size_t) channel].coefficients->getRawCoefficients();
+    auto* k = coefficients[(size_t) channel]->getRawCoefficients();
     k[0] = (1.0 + alpha * A) / a0;
     k[1] = c2 / a0;
     k[2] = (1.0 - alpha * A) / a0;
@@ -117,26 +114,74 @@ void MIIR2::computePeak (int channel)
 
 std::array<double, 5> MIIR2::getCoefficients (int channel) const
 {
-    const auto* k = filters[(size_t) channel].coefficients->getRawCoefficients();
+    const auto* k = coefficients[(size_t) channel]->getRawCoefficients();
     return { k[0], k[1], k[2], k[3], k[4] };
 }
 
 void MIIR2::process (juce::AudioBuffer<double>& buffer)
 {
-    const int n = stepsPerBlock();
+    const int steps = stepsPerBlock();
     for (auto& r : ramps)
-        r.skip (n);
+        r.skip (steps);
 
     buffer.getArrayOfWritePointers(); // marks the buffer as holding signal
 
     if (bypassed)
         return;
 
-    juce::dsp::AudioBlock<double> block (buffer);
-    const auto channels = juce::jmin ((size_t) 2, block.getNumChannels());
-    for (size_t c = 0; c < channels; ++c)
+    const int n = buffer.getNumSamples();
+    if (buffer.getNumChannels() >= 2)
+        processStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), n);
+    else if (buffer.getNumChannels() == 1)
+        processMono (buffer.getWritePointer (0), n);
+}
+
+// The framework's transposed direct form II biquad, operation for operation, with its state
+// flushed to zero at the end of each block as it does.
+namespace
+{
+struct Biquad
+{
+    double b0, b1, b2, a1, a2, s1, s2;
+
+    Biquad (const double* k, const std::array<double, 2>& s)
+        : b0 (k[0]), b1 (k[1]), b2 (k[2]), a1 (k[3]), a2 (k[4]), s1 (s[0]), s2 (s[1]) {}
+
+    double next (double input) noexcept
     {
-        auto single = block.getSingleChannelBlock (c);
-        filters[c].process (juce::dsp::ProcessContextReplacing<double> (single));
+        const auto output = (input * b0) + s1;
+        s1 = (input * b1) - (output * a1) + s2;
+        s2 = (input * b2) - (output * a2);
+        return output;
     }
+
+    void store (std::array<double, 2>& s) noexcept
+    {
+        juce::dsp::util::snapToZero (s1);
+        juce::dsp::util::snapToZero (s2);
+        s = { s1, s2 };
+    }
+};
+} // namespace
+
+void MIIR2::processMono (double* x, int n) noexcept
+{
+    Biquad f (coefficients[0]->getRawCoefficients(), state[0]);
+    for (int i = 0; i < n; ++i)
+        x[i] = f.next (x[i]);
+    f.store (state[0]);
+}
+
+void MIIR2::processStereo (double* left, double* right, int n) noexcept
+{
+    // Both channels in one loop: their recursions are independent, so the processor overlaps them.
+    Biquad l (coefficients[0]->getRawCoefficients(), state[0]);
+    Biquad r (coefficients[1]->getRawCoefficients(), state[1]);
+    for (int i = 0; i < n; ++i)
+    {
+        left[i] = l.next (left[i]);
+        right[i] = r.next (right[i]);
+    }
+    l.store (state[0]);
+    r.store (state[1]);
 }

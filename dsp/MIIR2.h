@@ -54,6 +54,8 @@ public:
 private:
     enum RampIndex { freqL, freqR, qL, qR, gainL, gainR };
 
+    void processMono (double* samples, int numSamples) noexcept;
+    void processStereo (double* left, double* right, int numSamples) noexcept;
     void setPair (RampIndex left, float leftValue, float rightValue, std::array<float, 2>& store);
     void computePeak (int channel);
 
@@ -65,8 +67,9 @@ private:
     bool smoothingEnabled = true;
     int filterType;
 
-    using Filter = juce::dsp::IIR::Filter<double>;
-    std::array<Filter, 2> filters; // channel 0 and channel 1
+    // Per channel: the biquad's coefficients (b0, b1, b2, a1, a2) and its two state values.
+    std::array<juce::dsp::IIR::Coefficients<double>::Ptr, 2> coefficients;
+    std::array<std::array<double, 2>, 2> state {};
 
     std::array<LinearRamp<float>, 6> ramps;
     double stepFraction = 0.0001;

@@ -1,4 +1,5 @@
 #include "Ossel.h"
+#include "VectorClones.h"
 
 #include <cmath>
 
@@ -56,16 +57,64 @@ void Ossel::satRender (double& sample, int channel) noexcept
     sample = (double) (1.0f - g) * sample + y;
 }
 
+namespace ossel_loops
+{
+// The clip cascade with its blend over a run, given each sample's smoothed volume. Every sample
+// is independent of the others, so the loop vectorises.
+BRENMOOR_VECTOR_CLONES
+void clipRun (double* samples, const double* volumes, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float g = (float) volumes[i];
+        const float x = (float) ((double) g * samples[i]);
+        const float raised = x < -1.0f ? -1.0f : x; // as jlimit (-1, 1, x), NaN passing through
+        float a = 1.0f < raised ? 1.0f : raised;
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            const float squared = a * a;
+            a = (float) ((1.0 - (double) squared / 3.0) * (1.5 * (double) a));
+        }
+        samples[i] = (double) (1.0f - g) * samples[i] + (double) (a * kGainCompensate);
+    }
+}
+} // namespace ossel_loops
+
 template <bool stage>
 void Ossel::renderRun (double* samples, int numSamples, int channel) noexcept
 {
+    // The volume ramp is worked out for a chunk first, then the curve runs over the chunk.
+    constexpr int chunk = 64;
+    std::array<double, chunk> volumes;
     auto& smoother = volumeSmoothers[(size_t) channel];
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += chunk)
     {
-        const float g = (float) smoother.getNextValue();
-        const float x = (float) ((double) g * samples[i]);
-        const double y = stage ? stageCurve (x, channel) : clipCurve (x);
-        samples[i] = (double) (1.0f - g) * samples[i] + y;
+        const int n = juce::jmin (chunk, numSamples - start);
+        auto* x = samples + start;
+        for (int i = 0; i < n; ++i)
+            volumes[(size_t) i] = smoother.getNextValue();
+
+        if constexpr (stage)
+        {
+            // The curves of the whole chunk first: they are independent of each other, so their
+            // sines overlap in the processor. Then the DC blocker, which runs in order.
+            std::array<float, chunk> curved;
+            for (int i = 0; i < n; ++i)
+                curved[(size_t) i] = stageShape ((float) ((double) (float) volumes[(size_t) i] * x[i]));
+
+            auto& blocker = dcBlockers[(size_t) channel];
+            for (int i = 0; i < n; ++i)
+            {
+                const float g = (float) volumes[(size_t) i];
+                const float e = curved[(size_t) i];
+                const auto out = (float) ((double) e - blocker.process ((double) e));
+                x[i] = (double) (1.0f - g) * x[i] + (double) (out * kAltGainCompensate);
+            }
+        }
+        else
+        {
+            ossel_loops::clipRun (x, volumes.data(), n);
+        }
     }
 }
 
@@ -100,15 +149,19 @@ inline double Ossel::clipCurve (float x) const noexcept
     return (double) (a * kGainCompensate);
 }
 
-inline double Ossel::stageCurve (float x, int channel) noexcept
+inline float Ossel::stageShape (float x) noexcept
 {
     const float b = std::sin (x);
     const float b8 = b * b * b * b * b * b * b * b;
     const float c1 = std::sin (b + std::abs (b8) - 0.1f);
     const float c4 = c1 * c1 * c1 * c1;
     const float d = std::sin (c1 + std::abs (c4) - 0.1f);
-    const float e = std::abs (d * d) + d - 0.1f;
+    return std::abs (d * d) + d - 0.1f;
+}
 
+inline double Ossel::stageCurve (float x, int channel) noexcept
+{
+    const float e = stageShape (x);
     float out = e;
     if (channel == 0 || channel == 1)
     {

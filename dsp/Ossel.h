@@ -55,6 +55,7 @@ private:
     template <bool stage>
     void renderRun (double* samples, int numSamples, int channel) noexcept;
     double clipCurve (float x) const noexcept;
+    static float stageShape (float x) noexcept; // the stage cascade before its DC blocker
     double stageCurve (float x, int channel) noexcept;
 
     using RenderFunction = void (Ossel::*) (double&, int) noexcept;

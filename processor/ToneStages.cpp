@@ -16,23 +16,17 @@ struct SoulShape
 constexpr SoulShape modOn { 0, 1, -0.01f, 0.01f, 1.6f, 0.1f, -1.7f };
 constexpr SoulShape modOff { 2, 3, -0.2f, 0.2f, 2.5f, 1.8f, -4.3f };
 
-std::unique_ptr<juce::dsp::Oversampling<double>> makeFrameworkOversampler (int index)
+std::unique_ptr<HalfBandOversampler> makeHalfBandOversampler (int index)
 {
-    using OS = juce::dsp::Oversampling<double>;
     const auto channels = (size_t) channelsAtConstruction;
-    std::unique_ptr<OS> os;
     if (index == 1)
     {
-        os = std::make_unique<OS> (channels);
-        os->addOversamplingStage (OS::filterHalfBandFIREquiripple, 0.05f, -90.0f, 0.06f, -75.0f);
+        auto os = std::make_unique<HalfBandOversampler> (channels);
+        os->addOversamplingStage (0.05f, -90.0f, 0.06f, -75.0f);
+        return os;
     }
-    else
-    {
-        const size_t exponent = index == 0 ? 0u : (size_t) index; // 1x, 4x, 8x
-        os = std::make_unique<OS> (channels, exponent, OS::filterHalfBandFIREquiripple, true, false);
-    }
-    os->reset();
-    return os;
+    const size_t exponent = index == 0 ? 0u : (size_t) index; // 1x, 4x, 8x
+    return std::make_unique<HalfBandOversampler> (channels, exponent);
 }
 
 void multiply (juce::AudioBuffer<double>& buffer, double gain)
@@ -77,8 +71,8 @@ ToneStages::ToneStages (const ParameterMirrors& parameterMirrors, float minimumD
 
     for (int i = 0; i < 4; ++i)
     {
-        soulOversamplers[(size_t) i] = makeFrameworkOversampler (i);
-        satOversamplers[(size_t) i] = makeFrameworkOversampler (i);
+        soulOversamplers[(size_t) i] = makeHalfBandOversampler (i);
+        satOversamplers[(size_t) i] = makeHalfBandOversampler (i);
     }
 
     soulStageA->setCascadeMode (Ossel::clipCascade);
@@ -321,7 +315,7 @@ void ToneStages::driftStep (DriftSource& drift, bool dualMono)
 }
 
 //==================================================================================================
-bool ToneStages::frameworkOversampling() const noexcept
+bool ToneStages::halfBandOversampling() const noexcept
 {
     const float type = mirror (ParamIndex::osType);
     return type == 1.0f || type == 2.0f;
@@ -357,7 +351,7 @@ void ToneStages::processSoul (juce::AudioBuffer<double>& w)
     {
         processFixedDGSoul (w);
     }
-    else if (frameworkOversampling())
+    else if (halfBandOversampling())
     {
         juce::dsp::AudioBlock<double> block (w);
         auto& os = *soulOversamplers[(size_t) oversamplerIndex];
@@ -392,7 +386,7 @@ void ToneStages::processMainSaturation (juce::AudioBuffer<double>& w)
 
 void ToneStages::processKerrowMainSatWithOS (juce::AudioBuffer<double>& w)
 {
-    if (frameworkOversampling())
+    if (halfBandOversampling())
     {
         juce::dsp::AudioBlock<double> block (w);
         auto& os = *satOversamplers[(size_t) oversamplerIndex];

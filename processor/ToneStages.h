@@ -10,6 +10,7 @@
 #include "dsp/DriftSource.h"
 #include "dsp/MIIR2.h"
 #include "dsp/Ossel.h"
+#include "dsp/HalfBandOversampler.h"
 #include "dsp/OverSampling.h"
 #include "equaliser/HaldenBandFilter.h"
 #include "equaliser/HaldenModule.h"
@@ -58,7 +59,7 @@ public:
     void processSweetStereo (juce::AudioBuffer<double>& buffer);
     void processO2 (juce::AudioBuffer<double>& buffer);
 
-    // Which entry of the framework oversampler arrays is in use (0: none).
+    // Which entry of the half-band oversampler arrays is in use (0: none).
     int oversamplerIndex = 0;
     // The latency in whole samples of one pass through entry `index` of each array.
     int soulOversamplerLatency (int index) const;
@@ -76,7 +77,7 @@ public:
 
 private:
     float mirror (ParamIndex::Index index) const noexcept { return mirrors[(size_t) index].get(); }
-    bool frameworkOversampling() const noexcept;
+    bool halfBandOversampling() const noexcept;
     void renderPair (Ossel& first, Ossel& second, juce::dsp::AudioBlock<double>& block);
     void applySoulTrim (juce::AudioBuffer<double>& buffer);
     void setBandFilterOffsets (HaldenBandFilter& filter, float frequencyHz, float gainOffsetDb);
@@ -97,8 +98,7 @@ private:
 
     std::unique_ptr<HaldenModule> sweetMid, sweetSide, sweetStereo;
 
-    using FrameworkOversampler = juce::dsp::Oversampling<double>;
-    std::array<std::unique_ptr<FrameworkOversampler>, 4> soulOversamplers, satOversamplers;
+    std::array<std::unique_ptr<HalfBandOversampler>, 4> soulOversamplers, satOversamplers;
     std::unique_ptr<OverSampling> soulOversampler, satOversampler;
     juce::AudioBuffer<double> soulOversampledBuffer, satOversampledBuffer;
 };

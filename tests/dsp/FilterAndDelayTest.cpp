@@ -117,6 +117,50 @@ TEST (MIIR2, PeakCoefficientsAreTheFrameworksAndChannelsMayDiffer)
     }
 }
 
+TEST (MIIR2, FiltersExactlyAsTheFrameworkBiquadInStereoAndMono)
+{
+    // The same coefficients in the framework's filter: the outputs agree to the last bit, over
+    // blocks of several lengths (the state is flushed at each block's end in both).
+    for (int channels : { 2, 1 })
+    {
+        MIIR2 f (MIIR2::peak);
+        f.prepare (specAt (48000.0, (juce::uint32) channels), 0);
+        f.setFilterFreq (90.0f, 3000.0f);
+        f.setQValue (0.5f, 2.0f);
+        f.setQGain (3.0f, 0.4f);
+        settle (f);
+        f.prepare (specAt (48000.0, (juce::uint32) channels), 0); // a clean state, the same coefficients
+
+        std::array<juce::dsp::IIR::Filter<double>, 2> reference;
+        for (int c = 0; c < 2; ++c)
+        {
+            const auto k = f.getCoefficients (c);
+            reference[(size_t) c].coefficients = new juce::dsp::IIR::Coefficients<double> (k[0], k[1], k[2], 1.0, k[3], k[4]);
+            reference[(size_t) c].reset();
+        }
+
+        juce::Random random (3);
+        for (int length : { 512, 1, 77, 300 })
+        {
+            juce::AudioBuffer<double> x (channels, length);
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < length; ++i)
+                    x.setSample (c, i, random.nextDouble() * 2.0 - 1.0);
+            auto expected = x;
+            juce::dsp::AudioBlock<double> block (expected);
+            for (int c = 0; c < channels; ++c)
+            {
+                auto single = block.getSingleChannelBlock ((size_t) c);
+                reference[(size_t) c].process (juce::dsp::ProcessContextReplacing<double> (single));
+            }
+            f.process (x);
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < length; ++i)
+                    ASSERT_EQ (x.getSample (c, i), expected.getSample (c, i)) << channels << " channels, sample " << i;
+        }
+    }
+}
+
 TEST (MIIR2, TypesWithoutCoefficientsPassSilenceAndBypassPassesAll)
 {
     MIIR2 silent (MIIR2::type0);

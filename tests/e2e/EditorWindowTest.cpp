@@ -189,6 +189,27 @@ protected:
         return condition();
     }
 
+    // Chooses the entry of an open menu at `entry` as a person does: the pointer rests on it
+    // before a deliberate click (the framework ignores a release in a menu's first quarter
+    // second and highlights an entry on movement). Clicks again while the menu stays open and
+    // `chosen` has not come about.
+    template <typename MenuIsOpen, typename Chosen>
+    bool chooseFromMenu (juce::Point<int> entry, MenuIsOpen&& menuIsOpen, Chosen&& chosen)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+            xdotool ("mousemove " + at (entry + juce::Point<int> (-2, 0)) + " sleep 0.1 mousemove " + at (entry)
+                         + " sleep 0.1 mousedown 1 sleep 0.05 mouseup 1",
+                     plugin.get());
+            if (eventually (chosen))
+                return true;
+            if (! menuIsOpen())
+                return false;
+        }
+        return chosen();
+    }
+
     float plain (const char* name)
     {
         auto* p = byName (*plugin, name);
@@ -241,8 +262,8 @@ TEST_P (EditorWindow, ThePresetListLoadsWhatIsChosen)
         eventually (menuIsOpen);
     }
     ASSERT_TRUE (menuIsOpen()) << "the preset menu did not open";
-    xdotool ("mousemove " + at (secondEntry) + " click 1", plugin.get());
-    EXPECT_TRUE (eventually ([&] { return std::abs (normalised ("Mix") - 0.4f) < 1e-3f; })) << normalised ("Mix");
+    EXPECT_TRUE (chooseFromMenu (secondEntry, menuIsOpen, [&] { return std::abs (normalised ("Mix") - 0.4f) < 1e-3f; }))
+        << normalised ("Mix");
 }
 
 TEST_P (EditorWindow, TheCornerResizesInProportionAndNotBelowTheDesignSize)
@@ -279,9 +300,8 @@ TEST_P (EditorWindow, AboutOpensFromTheMenuAndClosesOnAClickElsewhere)
     }
     ASSERT_TRUE (menuIsOpen()) << "the menu did not open";
     // "About" is the menu's first item, just below the button.
-    xdotool ("mousemove " + at (aboutItem) + " click 1");
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
-    EXPECT_TRUE (eventually ([&] { return meanBrightness (lowerMiddle) < 0.8 * open; })) << "the about window is over the middle";
+    EXPECT_TRUE (chooseFromMenu (aboutItem, menuIsOpen, [&] { return meanBrightness (lowerMiddle) < 0.8 * open; }))
+        << "the about window is over the middle";
 
     xdotool ("mousemove " + at (design (30.0f, 520.0f)) + " click 1");
     juce::MessageManager::getInstance()->runDispatchLoopUntil (400);

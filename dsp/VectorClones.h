@@ -1,0 +1,10 @@
+#pragma once
+
+// Marks a hot loop to be compiled twice on x86-64 Linux with GCC: for the baseline processor and
+// with AVX2, the loader choosing the one the machine runs. AVX2 without FMA: every sum and
+// product rounds as in the baseline code, so both versions give the same output.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && ! defined(__clang__)
+ #define BRENMOOR_VECTOR_CLONES __attribute__ ((target_clones ("avx2", "default")))
+#else
+ #define BRENMOOR_VECTOR_CLONES
+#endif
