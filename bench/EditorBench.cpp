@@ -3,7 +3,7 @@
 //     1028 x 1104, with the decoded images already cached (warm) and not (cold);
 //   - memory: the process's resident set before and after opening the editor;
 //   - idle CPU: the open editor on screen with programme playing in real time on an audio thread,
-//     its timers and repaints running, as a share of one core (the audio's own cost subtracted).
+//     its timers and repaints running: the message thread's CPU time as a share of one core.
 
 #include "editor/PluginEditor.h"
 #include "programme/DemoProgramme.h"
@@ -12,19 +12,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
+#include <ctime>
 #include <unistd.h>
 
 namespace
 {
-double cpuSeconds()
-{
-    rusage usage {};
-    getrusage (RUSAGE_SELF, &usage);
-    return (double) usage.ru_utime.tv_sec + (double) usage.ru_utime.tv_usec * 1e-6
-           + (double) usage.ru_stime.tv_sec + (double) usage.ru_stime.tv_usec * 1e-6;
-}
-
 double residentMegabytes()
 {
     long pages = 0, resident = 0;
@@ -95,12 +87,19 @@ private:
     juce::AudioBuffer<float> programme;
 };
 
-// Share of a core the message thread spends over `seconds` with the audio running.
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+}
+
+// Share of a core the message thread (this one) spends over `seconds` with the audio running.
 double cpuShareOver (double seconds)
 {
-    const auto start = cpuSeconds();
+    const auto start = threadCpuSeconds();
     message_loop::runFor ((int) (seconds * 1000.0));
-    return (cpuSeconds() - start) / seconds;
+    return (threadCpuSeconds() - start) / seconds;
 }
 } // namespace
 
@@ -161,13 +160,12 @@ int main()
         message_loop::runFor (1000);
         const double after = residentMegabytes();
         const double withEditor = cpuShareOver (5.0);
-        std::printf ("| %dx | %.0f MB | %.0f MB | %+.0f MB | %.2f |\n", scale, before, after, after - before,
-                     100.0 * (withEditor - audioOnly));
+        std::printf ("| %dx | %.0f MB | %.0f MB | %+.0f MB | %.2f |\n", scale, before, after, after - before, 100.0 * withEditor);
         editor->removeFromDesktop();
         editor.reset();
         juce::ImageCache::setCacheTimeout (5000);
     }
-    std::printf ("(audio alone: %.2f %% of a core)\n", 100.0 * audioOnly);
+    std::printf ("(the message thread without an editor: %.2f %% of a core)\n", 100.0 * audioOnly);
     audio.stopThread (2000);
     home.deleteRecursively();
     return 0;

@@ -38,7 +38,7 @@ void BrickwallLimiterGRMeter::paint (juce::Graphics& g)
     const float p = range.convertTo0to1 (juce::jlimit (0.0f, 12.0f, value));
     const int index = juce::roundToInt ((float) (frameCount - 1) * p);
     if (juce::isPositiveAndBelow (index, frames.size()) && frames.getReference (index).isValid())
-        g.drawImage (frames.getReference (index), imageArea, juce::RectanglePlacement::stretchToFit);
+        frameLook.draw (g, frames.getReference (index), imageArea);
 
     auto f = font;
     f.setHeight (0.78f * (float) getHeight());

@@ -2,6 +2,8 @@
 
 // The clipper's gain reduction as a number over a small readout picture (lettered GR and dB).
 
+#include "looks/PrescaledImage.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -27,6 +29,7 @@ private:
     std::function<float()> grValue;
     const int frameCount = 1;
     juce::Array<juce::Image> frames;
+    LAFs::PrescaledImage frameLook;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> grSmoother;
     float grRead = -100.0f, grPrevious = -99.0f;
     juce::Font font { 17.0f };

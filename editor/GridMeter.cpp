@@ -13,6 +13,9 @@ GridMeter::GridMeter (std::function<float()>&& bar, std::function<float()>&& ove
     // The overlay is cut with the main strip's frame height, into half as many frames.
     overlayFrames = ImageCatalogue::frames (ImageCatalogue::load ("meterBarShort_png"), (int) (0.5f * frameCount), frameHeight);
 
+    barLooks.resize ((size_t) barFrames.size());
+    overlayLooks.resize ((size_t) overlayFrames.size());
+
     barFall.reset (fallSteps);
     barFall.setCurrentAndTargetValue (-60.0f);
     setInterceptsMouseClicks (false, false);
@@ -29,7 +32,7 @@ int GridMeter::overlayFrameFor (float d) noexcept
     return juce::roundToInt (39.0f * (d + 60.0f) / 63.0f);
 }
 
-void GridMeter::drawFrame (juce::Graphics& g, const juce::Array<juce::Image>& frames, int index)
+void GridMeter::drawFrame (juce::Graphics& g, const juce::Array<juce::Image>& frames, std::vector<LAFs::PrescaledImage>& looks, int index)
 {
     if (! juce::isPositiveAndBelow (index, frames.size()))
         return;
@@ -39,7 +42,7 @@ void GridMeter::drawFrame (juce::Graphics& g, const juce::Array<juce::Image>& fr
     // Full width, aspect kept, centred vertically.
     const float w = (float) getWidth();
     const float h = w * (float) frame.getHeight() / (float) frame.getWidth();
-    g.drawImage (frame, { 0.0f, ((float) getHeight() - h) / 2.0f, w, h }, juce::RectanglePlacement::stretchToFit);
+    looks[(size_t) index].draw (g, frame, { 0.0f, ((float) getHeight() - h) / 2.0f, w, h });
 }
 
 void GridMeter::paint (juce::Graphics& g)
@@ -56,11 +59,11 @@ void GridMeter::paint (juce::Graphics& g)
     }
     const float d = barFall.getNextValue();
     lastBarFrame = barFrameFor (d);
-    drawFrame (g, barFrames, lastBarFrame);
+    drawFrame (g, barFrames, barLooks, lastBarFrame);
 
     overlayLevel = juce::jlimit (-60.0f, 3.0f, overlayValue());
     lastOverlayFrame = overlayFrameFor (overlayLevel);
-    drawFrame (g, overlayFrames, lastOverlayFrame);
+    drawFrame (g, overlayFrames, overlayLooks, lastOverlayFrame);
 }
 
 void GridMeter::timerCallback (int)

@@ -3,10 +3,13 @@
 // One bar meter of the meter panel: a segmented strip for the level (instant rise, linear fall
 // to -60 dB over 220 steps) and an overlay strip for the peak.
 
+#include "looks/PrescaledImage.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <vector>
 
 namespace Gui
 {
@@ -30,11 +33,13 @@ public:
     static constexpr int fallSteps = 220; // floor (44100 * 0.005)
 
 private:
-    void drawFrame (juce::Graphics&, const juce::Array<juce::Image>& frames, int index);
+    void drawFrame (juce::Graphics&, const juce::Array<juce::Image>& frames, std::vector<LAFs::PrescaledImage>& looks, int index);
 
     std::function<float()> barValue, overlayValue;
     float barLevel = -100.0f, overlayLevel = -100.0f;
     juce::Array<juce::Image> barFrames, overlayFrames;
+    // Each frame resampled to the meter's size when first shown at it.
+    std::vector<LAFs::PrescaledImage> barLooks, overlayLooks;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> barFall;
     const float frameCount = 80.0f;
     int lastBarFrame = -1, lastOverlayFrame = -1;

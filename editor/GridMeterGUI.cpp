@@ -125,7 +125,7 @@ void GridMeterGUI::paint (juce::Graphics& g)
     const juce::Rectangle<float> picture ((float) (int) ((float) (96 * W) / designWidth), (float) (int) ((float) (50 * H) / designHeight),
                                           (float) (int) ((float) (258 * W) / designWidth), (float) (int) ((float) (412 * H) / designHeight));
     if (faceImage.isValid())
-        g.drawImage (faceImage, picture, juce::RectanglePlacement::stretchToFit);
+        faceLook.draw (g, faceImage, picture);
 
     // The lamp glows with the output: fully at -6 dB, the hot glow on top towards 0 dB.
     const float v = juce::jlimit (-60.0f, 0.0f, slowRms (true));
@@ -134,12 +134,12 @@ void GridMeterGUI::paint (juce::Graphics& g)
         lampSmoother.setTargetValue (lampLevel);
     const auto glow = glowFor (lampSmoother.getCurrentValue());
     if (glow.fullGlowBelow && glowImage.isValid())
-        g.drawImage (glowImage, picture, juce::RectanglePlacement::stretchToFit);
+        glowLook.draw (g, glowImage, picture);
     overlayImage = glow.fullGlowBelow ? hotGlowImage : glowImage;
     if (overlayImage.isValid() && glow.overlayOpacity > 0.0f)
     {
         g.setOpacity (glow.overlayOpacity);
-        g.drawImage (overlayImage, picture, juce::RectanglePlacement::stretchToFit);
+        overlayLook.draw (g, overlayImage, picture);
         g.setOpacity (1.0f);
     }
 }

@@ -5,6 +5,7 @@
 // green glow follows the output level. It reads what the processor publishes, from its timers.
 
 #include "GridMeter.h"
+#include "looks/PrescaledImage.h"
 #include "processor/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -55,6 +56,7 @@ private:
     juce::Font font { 9.0f };
     float lampLevel = 0.0f;
     juce::Image faceImage, glowImage, hotGlowImage, overlayImage;
+    LAFs::PrescaledImage faceLook, glowLook, overlayLook;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> lampSmoother;
     LevelAccessor levelAccessor;
 };

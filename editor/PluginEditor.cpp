@@ -28,6 +28,8 @@ PluginEditor::PluginEditor (PluginProcessor& p)
         userGuidePaths[i] = userGuideFor (guideCodes[i]).getFullPathName();
 
     backgroundImage = ImageCatalogue::load ("editorBackground_png");
+    // The background covers every pixel, so nothing behind the editor needs painting first.
+    setOpaque (backgroundImage.isValid());
 
     // The stored size, or the design size when none (or nothing usable) is stored.
     const auto width = StateNumber::finiteValue (processor.getEXTRAState (Globals::pWindowWidth, Globals::pEXTRATree)).value_or (0.0);
@@ -78,8 +80,7 @@ void PluginEditor::paint (juce::Graphics& g)
 {
     const auto& picture = aboutWindow.showAbout != 0 ? blurredSnapshot : backgroundImage;
     if (picture.isValid())
-        g.drawImageTransformed (picture, juce::AffineTransform::scale ((float) getWidth() / (float) picture.getWidth(),
-                                                                        (float) getHeight() / (float) picture.getHeight()));
+        backgroundLook.draw (g, picture, getLocalBounds().toFloat());
     if (aboutWindow.showAbout != 0)
     {
         g.setColour (veilColour);

@@ -55,6 +55,7 @@ private:
     juce::PopupMenu menu;
     juce::Image backgroundImage;
     juce::Image blurredSnapshot;
+    LAFs::PrescaledImage backgroundLook;
     const juce::Colour veilColour { 0xff232323 };
     VersionWindowGui aboutWindow;
     std::array<juce::String, 7> userGuidePaths; // EN, FR, DE, IT, JA, ES, ZH

@@ -64,7 +64,7 @@ void ButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool
     imageArea = { drawArea.centreX - drawArea.w / 2.0f, drawArea.centreY - drawArea.h / 2.0f, drawArea.w, drawArea.h };
     const auto& image = b.getToggleState() ? onImage : offImage;
     if (image.isValid() && ! imageArea.isEmpty())
-        g.drawImage (image, imageArea, juce::RectanglePlacement::stretchToFit);
+        frameLook.draw (g, image, imageArea);
 }
 
 void ButtonLAF::setGeometry (float w, float h)

@@ -5,6 +5,8 @@
 // itself off again shortly after its release; a blinking one alternates its on-look every half
 // second from its first release on.
 
+#include "PrescaledImage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace LAFs
@@ -81,6 +83,7 @@ private:
     const bool momentary;
     const int frameCount;
     juce::Array<juce::Image> frames;
+    PrescaledImage frameLook;
     juce::Image onImage, offImage;
     juce::Rectangle<float> imageArea;
 

@@ -151,7 +151,7 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int width, int he
     {
         const auto& frame = frames.getReference (lastFrameIndex);
         if (frame.isValid() && ! imageArea.isEmpty())
-            g.drawImage (frame, imageArea, juce::RectanglePlacement::stretchToFit);
+            frameLook.draw (g, frame, imageArea);
     }
 
     // A value box prints its number itself; its text box only serves typing.

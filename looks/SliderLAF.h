@@ -6,6 +6,8 @@
 // fine-adjustment drag, the click-stepping of the oversampling-type box and the double-click
 // editing of value boxes.
 
+#include "PrescaledImage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace LAFs
@@ -99,6 +101,7 @@ private:
     const bool clickStep;
     const int frameCount;
     juce::Array<juce::Image> frames;
+    PrescaledImage frameLook;
     juce::Rectangle<float> imageArea;
     juce::Label* textBox = nullptr;
     juce::Slider* slider = nullptr;

@@ -15,8 +15,10 @@ void runFor (int milliseconds)
 {
     jassert (juce::MessageManager::existsAndIsCurrentThread());
     const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+    // The loop sleeps until an event or a message arrives, as a host's does; a message at the
+    // end wakes it then, also when nothing else happens.
+    juce::Timer::callAfterDelay (juce::jmax (1, milliseconds), [] {});
     while (juce::Time::getMillisecondCounterHiRes() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
+        juce::dispatchNextMessageOnSystemQueue (false);
 }
 } // namespace message_loop
