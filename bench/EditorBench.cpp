@@ -2,8 +2,9 @@
 //   - opening: the main panel and the whole editor built and painted once, at 514 x 552 and at
 //     1028 x 1104, with the decoded images already cached (warm) and not (cold);
 //   - memory: the process's resident set before and after opening the editor;
-//   - idle CPU: the open editor on screen with programme playing in real time on an audio thread,
-//     its timers and repaints running: the message thread's CPU time as a share of one core.
+//   - idle CPU: the open editor, and the main panel alone, on screen with programme playing in real
+//     time on an audio thread, their timers and repaints running: the message thread's CPU time as
+//     a share of one core.
 
 #include "editor/PluginEditor.h"
 #include "programme/DemoProgramme.h"
@@ -166,6 +167,21 @@ int main()
         juce::ImageCache::setCacheTimeout (5000);
     }
     std::printf ("(the message thread without an editor: %.2f %% of a core)\n", 100.0 * audioOnly);
+
+    // The main panel alone in a window: its own timers and repaints.
+    std::printf ("\nIdle main panel with programme playing (5 s each)\n| size | %% of a core |\n|---|---|\n");
+    for (const int scale : { 1, 2 })
+    {
+        auto panel = std::make_unique<PluginGUI> (processor);
+        panel->setSize (514 * scale, 552 * scale);
+        panel->setTopLeftPosition (0, 0);
+        panel->setOpaque (true);
+        panel->addToDesktop (0);
+        panel->setVisible (true);
+        message_loop::runFor (1000);
+        std::printf ("| %dx | %.2f |\n", scale, 100.0 * cpuShareOver (5.0));
+        panel->removeFromDesktop();
+    }
     audio.stopThread (2000);
     home.deleteRecursively();
     return 0;

@@ -18,6 +18,12 @@ GridMeterGUI::GridMeterGUI (PluginProcessor& p, LevelAccessor&& accessor)
       hotGlowImage (ImageCatalogue::load ("meterCanGlowBright_png")),
       levelAccessor (std::move (accessor))
 {
+    if (faceImage.isValid() && glowImage.isValid())
+    {
+        litFaceImage = faceImage.createCopy();
+        juce::Graphics g (litFaceImage);
+        g.drawImage (glowImage, litFaceImage.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    }
     readouts.fill (-100.0f);
     lampSmoother.reset ((int) std::floor (juce::jmax (0.0, processor.getSampleRate())));
     lampSmoother.setCurrentAndTargetValue (0.0f);
@@ -124,8 +130,6 @@ void GridMeterGUI::paint (juce::Graphics& g)
     const int W = getWidth(), H = getHeight();
     const juce::Rectangle<float> picture ((float) (int) ((float) (96 * W) / designWidth), (float) (int) ((float) (50 * H) / designHeight),
                                           (float) (int) ((float) (258 * W) / designWidth), (float) (int) ((float) (412 * H) / designHeight));
-    if (faceImage.isValid())
-        faceLook.draw (g, faceImage, picture);
 
     // The lamp glows with the output: fully at -6 dB, the hot glow on top towards 0 dB.
     const float v = juce::jlimit (-60.0f, 0.0f, slowRms (true));
@@ -133,8 +137,10 @@ void GridMeterGUI::paint (juce::Graphics& g)
     if (lampLevel != lampSmoother.getTargetValue())
         lampSmoother.setTargetValue (lampLevel);
     const auto glow = glowFor (lampSmoother.getCurrentValue());
-    if (glow.fullGlowBelow && glowImage.isValid())
-        glowLook.draw (g, glowImage, picture);
+    if (glow.fullGlowBelow && litFaceImage.isValid())
+        litFaceLook.draw (g, litFaceImage, picture);
+    else if (faceImage.isValid())
+        faceLook.draw (g, faceImage, picture);
     overlayImage = glow.fullGlowBelow ? hotGlowImage : glowImage;
     if (overlayImage.isValid() && glow.overlayOpacity > 0.0f)
     {

@@ -56,7 +56,8 @@ private:
     juce::Font font { 9.0f };
     float lampLevel = 0.0f;
     juce::Image faceImage, glowImage, hotGlowImage, overlayImage;
-    LAFs::PrescaledImage faceLook, glowLook, overlayLook;
+    juce::Image litFaceImage; // the face with the full glow over it, composed once
+    LAFs::PrescaledImage faceLook, litFaceLook, overlayLook;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> lampSmoother;
     LevelAccessor levelAccessor;
 };
