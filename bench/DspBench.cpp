@@ -45,12 +45,10 @@ void saturator (benchmark::State& state, int mode)
     {
         for (int c = 0; c < 2; ++c)
         {
+            // As the processor runs them: each saturator over the channel's block in turn.
             auto* x = buffer.getWritePointer (c);
-            for (int i = 0; i < block; ++i)
-            {
-                a.render (x[i], c);
-                b.render (x[i], c);
-            }
+            a.renderBlock (x, block, c);
+            b.renderBlock (x, block, c);
         }
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }

@@ -1,11 +1,15 @@
 // What a plug-in costs in a host: loads VST3 or LV2 plug-ins through the framework's hosting code
-// (the host test's loader), feeds each the same generated stereo programme at 48 kHz in 512-sample
-// blocks, and prints CPU seconds per second of audio and the real-time factor. Then one second of
-// silence after the programme, which must cost no more than the programme (no denormal stalls).
+// (the host test's loader), feeds each the same generated stereo programme in 512-sample blocks at
+// 48, 96 and 192 kHz, and prints the audio thread's CPU seconds per second of audio and the
+// real-time factor. Then a second of silence after the programme, which must cost no more than the
+// programme (no denormal stalls). The machine is shared and noisy: every subject is loaded at
+// once and the programme is played to each in turn, round after round; each figure is the least
+// a round took, so that a moment when the machine was busy elsewhere does not count.
 //
 //   brenmoor-host-bench                       Brenmoor in four settings and the peers a user
 //                                             would chain for the same job, in one run
-//   brenmoor-host-bench --seconds 20          a shorter programme
+//   brenmoor-host-bench --seconds 6 --rounds 3 --rates 48000
+//                                             shorter: seconds of programme per round, rounds, rates
 //   brenmoor-host-bench --plugin lv2 URI [--set NAME=NORMALISED]...   any one plug-in
 
 #include "PluginHost.h"
@@ -16,7 +20,6 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
 struct Setting
@@ -41,10 +44,11 @@ struct Cost
     juce::String error;
 };
 
-double processCpuSeconds()
+// The time this thread, the audio thread, spent.
+double threadCpuSeconds()
 {
     timespec t {};
-    clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
 }
 
@@ -61,24 +65,32 @@ double runThrough (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<fl
         for (int c = 0; c < 2; ++c)
             block.copyFrom (c, 0, source, c, start, n);
         midi.clear();
-        const double before = processCpuSeconds();
+        const double before = threadCpuSeconds();
         plugin.processBlock (block, midi);
-        spent += processCpuSeconds() - before;
+        spent += threadCpuSeconds() - before;
     }
     return spent;
 }
 
-Cost measure (hosting::PluginHost& host, const Subject& subject, const juce::AudioBuffer<float>& programmeAudio)
+// A subject loaded, prepared and set up, with the least cost seen in any round.
+struct Measured
 {
-    Cost cost;
+    const Subject* subject = nullptr;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    Cost cost { 1.0e9, 1.0e9, {} };
+};
+
+Measured load (hosting::PluginHost& host, const Subject& subject, double sampleRate)
+{
+    Measured m;
+    m.subject = &subject;
     auto loaded = host.load (subject.format, subject.location, sampleRate, blockSize);
     if (loaded.instance == nullptr)
     {
-        cost.error = loaded.error;
-        return cost;
+        m.cost.error = loaded.error;
+        return m;
     }
     auto& plugin = *loaded.instance;
-
     plugin.setProcessingPrecision (juce::AudioProcessor::singlePrecision);
     plugin.prepareToPlay (sampleRate, blockSize);
     for (const auto& s : subject.settings)
@@ -92,8 +104,8 @@ Cost measure (hosting::PluginHost& host, const Subject& subject, const juce::Aud
             }
         if (! found)
         {
-            cost.error = "no parameter \"" + s.parameterName + "\"";
-            return cost;
+            m.cost.error = "no parameter \"" + s.parameterName + "\"";
+            return m;
         }
     }
 
@@ -101,16 +113,18 @@ Cost measure (hosting::PluginHost& host, const Subject& subject, const juce::Aud
     juce::AudioBuffer<float> warmUp (2, blockSize * 8);
     warmUp.clear();
     runThrough (plugin, warmUp);
+    m.instance = std::move (loaded.instance);
+    return m;
+}
 
+// One round: the programme, then a second of silence.
+void playRound (Measured& m, const juce::AudioBuffer<float>& programmeAudio, const juce::AudioBuffer<float>& silence, double sampleRate)
+{
+    if (m.instance == nullptr)
+        return;
     const double seconds = programmeAudio.getNumSamples() / sampleRate;
-    cost.cpuPerSecond = runThrough (plugin, programmeAudio) / seconds;
-
-    juce::AudioBuffer<float> silence (2, (int) sampleRate);
-    silence.clear();
-    cost.silencePerSecond = runThrough (plugin, silence);
-
-    plugin.releaseResources();
-    return cost;
+    m.cost.cpuPerSecond = juce::jmin (m.cost.cpuPerSecond, runThrough (*m.instance, programmeAudio) / seconds);
+    m.cost.silencePerSecond = juce::jmin (m.cost.silencePerSecond, runThrough (*m.instance, silence) / (silence.getNumSamples() / sampleRate));
 }
 
 std::vector<Subject> standardSubjects()
@@ -146,13 +160,15 @@ std::vector<Subject> standardSubjects()
 int usage (const juce::String& problem)
 {
     std::cerr << "brenmoor-host-bench: " << problem << "\n"
-              << "usage: brenmoor-host-bench [--seconds S] [--plugin vst3|lv2 LOCATION [--set NAME=NORMALISED]...]\n";
+              << "usage: brenmoor-host-bench [--seconds S] [--rounds N] [--rates R,R...] [--plugin vst3|lv2 LOCATION [--set NAME=NORMALISED]...]\n";
     return 2;
 }
 
 int run (const juce::StringArray& args)
 {
-    double seconds = 60.0;
+    double seconds = 12.0;
+    int rounds = 5;
+    std::vector<double> rates { 48000.0, 96000.0, 192000.0 };
     std::vector<Subject> subjects;
 
     for (int i = 0; i < args.size(); ++i)
@@ -163,6 +179,23 @@ int run (const juce::StringArray& args)
             seconds = args[++i].getDoubleValue();
             if (! (seconds >= 1.0 && seconds <= 3600.0))
                 return usage ("--seconds takes 1 to 3600");
+        }
+        else if (a == "--rounds" && i + 1 < args.size())
+        {
+            rounds = args[++i].getIntValue();
+            if (rounds < 1 || rounds > 100)
+                return usage ("--rounds takes 1 to 100");
+        }
+        else if (a == "--rates" && i + 1 < args.size())
+        {
+            rates.clear();
+            for (const auto& r : juce::StringArray::fromTokens (args[++i], ",", ""))
+            {
+                const double rate = r.getDoubleValue();
+                if (! (rate >= 8000.0 && rate <= 384000.0))
+                    return usage ("--rates takes sample rates from 8000 to 384000, separated by commas");
+                rates.push_back (rate);
+            }
         }
         else if (a == "--plugin" && i + 2 < args.size())
         {
@@ -188,50 +221,65 @@ int run (const juce::StringArray& args)
     if (subjects.empty())
         subjects = standardSubjects();
 
-    const auto programmeAudio = programme::makeDemoMix (sampleRate, seconds);
-    std::cout << "Generated stereo programme, " << seconds << " s at 48 kHz, 512-sample blocks, single precision.\n\n";
-    std::cout << juce::String ("plug-in").paddedRight (' ', 34) << juce::String ("CPU s/s").paddedLeft (' ', 10)
-              << juce::String ("% core").paddedLeft (' ', 9) << juce::String ("RT factor").paddedLeft (' ', 11)
-              << juce::String ("silence/loud").paddedLeft (' ', 14) << "\n";
-
     hosting::PluginHost host;
-    double peersTogether = 0.0;
-    int peersMeasured = 0;
-    std::vector<std::pair<juce::String, double>> brenmoorAllOn;
     bool failed = false;
-
-    for (const auto& subject : subjects)
+    for (const double sampleRate : rates)
     {
-        const auto cost = measure (host, subject, programmeAudio);
-        std::cout << subject.label.paddedRight (' ', 34);
-        if (cost.error.isNotEmpty())
-        {
-            std::cout << "  not measured: " << cost.error << "\n";
-            failed = failed || ! subject.isPeer;
-            continue;
-        }
-        std::cout << juce::String (cost.cpuPerSecond, 5).paddedLeft (' ', 10)
-                  << juce::String (100.0 * cost.cpuPerSecond, 2).paddedLeft (' ', 9)
-                  << juce::String (1.0 / juce::jmax (1.0e-12, cost.cpuPerSecond), 1).paddedLeft (' ', 11)
-                  << juce::String (cost.silencePerSecond / juce::jmax (1.0e-12, cost.cpuPerSecond), 2).paddedLeft (' ', 14) << "\n";
-        if (subject.isPeer)
-        {
-            peersTogether += cost.cpuPerSecond;
-            ++peersMeasured;
-        }
-        else if (subject.label.contains ("every stage"))
-        {
-            brenmoorAllOn.emplace_back (subject.label, cost.cpuPerSecond);
-        }
-    }
+        const auto programmeAudio = programme::makeDemoMix (sampleRate, seconds);
+        juce::AudioBuffer<float> silence (2, (int) sampleRate);
+        silence.clear();
+        std::cout << "Stereo programme at " << sampleRate / 1000.0 << " kHz, 512-sample blocks, single precision: the least of "
+                  << rounds << " rounds of " << seconds << " s.\n\n";
+        std::cout << juce::String ("plug-in").paddedRight (' ', 34) << juce::String ("CPU s/s").paddedLeft (' ', 10)
+                  << juce::String ("% core").paddedLeft (' ', 9) << juce::String ("RT factor").paddedLeft (' ', 11)
+                  << juce::String ("silence/loud").paddedLeft (' ', 14) << "\n";
 
-    if (peersMeasured > 0)
-    {
-        std::cout << "\n" << juce::String ("the " + juce::String (peersMeasured) + " peers together").paddedRight (' ', 34)
-                  << juce::String (peersTogether, 5).paddedLeft (' ', 10)
-                  << juce::String (100.0 * peersTogether, 2).paddedLeft (' ', 9) << "\n";
-        for (const auto& [label, cpu] : brenmoorAllOn)
-            std::cout << (label + " / peers").paddedRight (' ', 34) << juce::String (cpu / peersTogether, 3).paddedLeft (' ', 10) << "\n";
+        std::vector<Measured> measured;
+        for (const auto& subject : subjects)
+            measured.push_back (load (host, subject, sampleRate));
+        for (int round = 0; round < rounds; ++round)
+            for (auto& m : measured)
+                playRound (m, programmeAudio, silence, sampleRate);
+
+        double peersTogether = 0.0;
+        int peersMeasured = 0;
+        std::vector<std::pair<juce::String, double>> brenmoorAllOn;
+        for (auto& m : measured)
+        {
+            const auto& subject = *m.subject;
+            const auto& cost = m.cost;
+            std::cout << subject.label.paddedRight (' ', 34);
+            if (cost.error.isNotEmpty())
+            {
+                std::cout << "  not measured: " << cost.error << "\n";
+                failed = failed || ! subject.isPeer;
+                continue;
+            }
+            std::cout << juce::String (cost.cpuPerSecond, 5).paddedLeft (' ', 10)
+                      << juce::String (100.0 * cost.cpuPerSecond, 2).paddedLeft (' ', 9)
+                      << juce::String (1.0 / juce::jmax (1.0e-12, cost.cpuPerSecond), 1).paddedLeft (' ', 11)
+                      << juce::String (cost.silencePerSecond / juce::jmax (1.0e-12, cost.cpuPerSecond), 2).paddedLeft (' ', 14) << "\n";
+            if (subject.isPeer)
+            {
+                peersTogether += cost.cpuPerSecond;
+                ++peersMeasured;
+            }
+            else if (subject.label.contains ("every stage"))
+            {
+                brenmoorAllOn.emplace_back (subject.label, cost.cpuPerSecond);
+            }
+            m.instance->releaseResources();
+        }
+
+        if (peersMeasured > 0)
+        {
+            std::cout << "\n" << juce::String ("the " + juce::String (peersMeasured) + " peers together").paddedRight (' ', 34)
+                      << juce::String (peersTogether, 5).paddedLeft (' ', 10)
+                      << juce::String (100.0 * peersTogether, 2).paddedLeft (' ', 9) << "\n";
+            for (const auto& [label, cpu] : brenmoorAllOn)
+                std::cout << (label + " / peers").paddedRight (' ', 34) << juce::String (cpu / peersTogether, 3).paddedLeft (' ', 10) << "\n";
+        }
+        std::cout << "\n";
     }
     return failed ? 1 : 0;
 }

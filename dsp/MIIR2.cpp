@@ -118,12 +118,16 @@ std::array<double, 5> MIIR2::getCoefficients (int channel) const
     return { k[0], k[1], k[2], k[3], k[4] };
 }
 
-void MIIR2::process (juce::AudioBuffer<double>& buffer)
+void MIIR2::advanceRamps() noexcept
 {
     const int steps = stepsPerBlock();
     for (auto& r : ramps)
         r.skip (steps);
+}
 
+void MIIR2::process (juce::AudioBuffer<double>& buffer)
+{
+    advanceRamps();
     buffer.getArrayOfWritePointers(); // marks the buffer as holding signal
 
     if (bypassed)
@@ -170,6 +174,50 @@ void MIIR2::processMono (double* x, int n) noexcept
     for (int i = 0; i < n; ++i)
         x[i] = f.next (x[i]);
     f.store (state[0]);
+}
+
+void MIIR2::processChain (MIIR2* const* filters, size_t count, juce::AudioBuffer<double>& buffer)
+{
+    std::array<MIIR2*, 16> active {};
+    size_t n = 0;
+    for (size_t k = 0; k < count; ++k)
+    {
+        jassert (k < active.size());
+        filters[k]->advanceRamps();
+        if (! filters[k]->bypassed && n < active.size())
+            active[n++] = filters[k];
+    }
+    buffer.getArrayOfWritePointers(); // marks the buffer as holding signal
+
+    if (buffer.getNumChannels() < 2)
+    {
+        for (size_t k = 0; k < n && buffer.getNumChannels() == 1; ++k)
+            active[k]->processMono (buffer.getWritePointer (0), buffer.getNumSamples());
+        return;
+    }
+
+    size_t k = 0;
+    for (; k + 1 < n; k += 2)
+        processStereoPair (*active[k], *active[k + 1], buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples());
+    if (k < n)
+        active[k]->processStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples());
+}
+
+void MIIR2::processStereoPair (MIIR2& first, MIIR2& second, double* left, double* right, int n) noexcept
+{
+    Biquad l1 (first.coefficients[0]->getRawCoefficients(), first.state[0]);
+    Biquad r1 (first.coefficients[1]->getRawCoefficients(), first.state[1]);
+    Biquad l2 (second.coefficients[0]->getRawCoefficients(), second.state[0]);
+    Biquad r2 (second.coefficients[1]->getRawCoefficients(), second.state[1]);
+    for (int i = 0; i < n; ++i)
+    {
+        left[i] = l2.next (l1.next (left[i]));
+        right[i] = r2.next (r1.next (right[i]));
+    }
+    l1.store (first.state[0]);
+    r1.store (first.state[1]);
+    l2.store (second.state[0]);
+    r2.store (second.state[1]);
 }
 
 void MIIR2::processStereo (double* left, double* right, int n) noexcept

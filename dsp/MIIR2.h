@@ -32,6 +32,10 @@ public:
     void updateCoefficients();
     void process (juce::AudioBuffer<double>& buffer);
 
+    // The same as calling process on each of `filters` in turn (at most 16), with two filters
+    // run through each sample together so that the processor overlaps their recursions.
+    static void processChain (MIIR2* const* filters, size_t count, juce::AudioBuffer<double>& buffer);
+
     void setBypassed (bool shouldBeBypassed) noexcept { bypassed = shouldBeBypassed; }
     bool isBypassed() const noexcept { return bypassed; }
     void setSmoothingEnabled (bool enabled) noexcept { smoothingEnabled = enabled; }
@@ -54,8 +58,10 @@ public:
 private:
     enum RampIndex { freqL, freqR, qL, qR, gainL, gainR };
 
+    void advanceRamps() noexcept;
     void processMono (double* samples, int numSamples) noexcept;
     void processStereo (double* left, double* right, int numSamples) noexcept;
+    static void processStereoPair (MIIR2& first, MIIR2& second, double* left, double* right, int numSamples) noexcept;
     void setPair (RampIndex left, float leftValue, float rightValue, std::array<float, 2>& store);
     void computePeak (int channel);
 

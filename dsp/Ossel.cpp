@@ -2,6 +2,8 @@
 #include "VectorClones.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 const float kGainCompensate = 0.6309573650360107f;    // -4 dB
 const float kAltGainCompensate = 1.5848932266235352f; // +4 dB
@@ -59,8 +61,18 @@ void Ossel::satRender (double& sample, int channel) noexcept
 
 namespace ossel_loops
 {
-// The clip cascade with its blend over a run, given each sample's smoothed volume. Every sample
-// is independent of the others, so the loop vectorises.
+bool sameBits (float a, float b) noexcept
+{
+    std::uint32_t x = 0, y = 0;
+    std::memcpy (&x, &a, sizeof (x));
+    std::memcpy (&y, &b, sizeof (y));
+    return x == y;
+}
+
+// The clip cascade with its blend over a run, given each sample's smoothed volume, exactly as
+// the per-sample render computes it. Every sample is independent of the others, so the loop
+// vectorises. (Its divisions by 3 stay: a product by 1/3 rounds differently for some inputs, and
+// checking for those costs more than the divisions on the processors measured.)
 BRENMOOR_VECTOR_CLONES
 void clipRun (double* samples, const double* volumes, int numSamples) noexcept
 {
@@ -96,11 +108,24 @@ void Ossel::renderRun (double* samples, int numSamples, int channel) noexcept
 
         if constexpr (stage)
         {
-            // The curves of the whole chunk first: they are independent of each other, so their
-            // sines overlap in the processor. Then the DC blocker, which runs in order.
+            // The curves of the whole chunk first, then the DC blocker, which runs in order. Each
+            // distinct input is curved once (the own oversampler holds every sample twice, and
+            // silence repeats), and four curves are worked out side by side, so that the
+            // processor overlaps their sines.
+            std::array<float, chunk> distinct, shapes;
+            std::array<int, chunk> shapeOf;
+            int count = 0;
+            for (int i = 0; i < n; ++i)
+            {
+                const auto in = (float) ((double) (float) volumes[(size_t) i] * x[i]);
+                if (count == 0 || ! ossel_loops::sameBits (in, distinct[(size_t) count - 1]))
+                    distinct[(size_t) count++] = in;
+                shapeOf[(size_t) i] = count - 1;
+            }
+            stageShapes (distinct.data(), shapes.data(), count);
             std::array<float, chunk> curved;
             for (int i = 0; i < n; ++i)
-                curved[(size_t) i] = stageShape ((float) ((double) (float) volumes[(size_t) i] * x[i]));
+                curved[(size_t) i] = shapes[(size_t) shapeOf[(size_t) i]];
 
             auto& blocker = dcBlockers[(size_t) channel];
             for (int i = 0; i < n; ++i)
@@ -149,7 +174,7 @@ inline double Ossel::clipCurve (float x) const noexcept
     return (double) (a * kGainCompensate);
 }
 
-inline float Ossel::stageShape (float x) noexcept
+float Ossel::stageShape (float x) noexcept
 {
     const float b = std::sin (x);
     const float b8 = b * b * b * b * b * b * b * b;
@@ -157,6 +182,32 @@ inline float Ossel::stageShape (float x) noexcept
     const float c4 = c1 * c1 * c1 * c1;
     const float d = std::sin (c1 + std::abs (c4) - 0.1f);
     return std::abs (d * d) + d - 0.1f;
+}
+
+void Ossel::stageShapes (const float* x, float* shapes, int count) noexcept
+{
+    // stageShape, four at a time step by step: the same operations on each value.
+    int k = 0;
+    for (; k + 4 <= count; k += 4)
+    {
+        std::array<float, 4> b, c1, d;
+        for (size_t j = 0; j < 4; ++j)
+            b[j] = std::sin (x[k + (int) j]);
+        for (size_t j = 0; j < 4; ++j)
+        {
+            const float b8 = b[j] * b[j] * b[j] * b[j] * b[j] * b[j] * b[j] * b[j];
+            c1[j] = std::sin (b[j] + std::abs (b8) - 0.1f);
+        }
+        for (size_t j = 0; j < 4; ++j)
+        {
+            const float c4 = c1[j] * c1[j] * c1[j] * c1[j];
+            d[j] = std::sin (c1[j] + std::abs (c4) - 0.1f);
+        }
+        for (size_t j = 0; j < 4; ++j)
+            shapes[k + (int) j] = std::abs (d[j] * d[j]) + d[j] - 0.1f;
+    }
+    for (; k < count; ++k)
+        shapes[k] = stageShape (x[k]);
 }
 
 inline double Ossel::stageCurve (float x, int channel) noexcept

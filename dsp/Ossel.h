@@ -56,6 +56,7 @@ private:
     void renderRun (double* samples, int numSamples, int channel) noexcept;
     double clipCurve (float x) const noexcept;
     static float stageShape (float x) noexcept; // the stage cascade before its DC blocker
+    static void stageShapes (const float* x, float* shapes, int count) noexcept;
     double stageCurve (float x, int channel) noexcept;
 
     using RenderFunction = void (Ossel::*) (double&, int) noexcept;

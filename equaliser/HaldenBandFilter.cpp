@@ -63,8 +63,6 @@ void HaldenBandFilter::process (juce::AudioBuffer<double>& buffer)
         }
     }
 
-    fixedFilter->process (buffer);
-    mainFilter->process (buffer);
-    if (gainStep < 0.0f)
-        partnerFilter->process (buffer);
+    MIIR2* const chain[] = { fixedFilter.get(), mainFilter.get(), partnerFilter.get() };
+    MIIR2::processChain (chain, gainStep < 0.0f ? 3 : 2, buffer);
 }

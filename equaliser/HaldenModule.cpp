@@ -347,16 +347,19 @@ void HaldenModule::processBlockInDouble (juce::AudioBuffer<double>& buffer, juce
     AudioBufferUtils::copyInto (buffer, dry);
 
     // 3-4. Low bump and the three bands.
-    lowBump->process (work);
+    std::array<MIIR2*, 1 + 3 * std::tuple_size_v<decltype (bandFilters)>> chain {};
+    size_t length = 0;
+    chain[length++] = lowBump.get();
     for (size_t b = 0; b < bandFilters.size(); ++b)
     {
         if (bands[b].enabled.load() == 0.0f)
             continue;
-        bandFilters[b].fixed->process (work);
-        bandFilters[b].main->process (work);
+        chain[length++] = bandFilters[b].fixed.get();
+        chain[length++] = bandFilters[b].main.get();
         if (bands[b].gainStep.load() < 0.0f)
-            bandFilters[b].partner->process (work);
+            chain[length++] = bandFilters[b].partner.get();
     }
+    MIIR2::processChain (chain.data(), length, work);
 
     // 5. High shelf: y = x + g1 HP1(x), then z = y + g2 HP2(y).
     if (shelfEnabled.load() != 0.0f)

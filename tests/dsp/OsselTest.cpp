@@ -88,20 +88,55 @@ TEST (Ossel, ChannelsAboveOneAreLeftAlone)
     EXPECT_EQ (x, 0.7);
 }
 
-TEST (Ossel, BlockRenderEqualsSampleBySampleRender)
+TEST (Ossel, BlockRenderEqualsSampleBySampleRenderOverTheWholeInputRange)
 {
+    // The block path (vectorised clip cascade, the stage cascade's curves ahead of its DC blocker,
+    // repeated inputs reusing the curve) against the per-sample path, bit for bit: during the
+    // volume ramp and after it, on a sweep across +-24, on held pairs as the own oversampler
+    // makes them, and on zeros of both signs and tiny values.
+    std::vector<double> x;
+    for (int i = 0; i < 6000; ++i)
+        x.push_back (-24.0 + 48.0 * i / 5999.0);
+    for (int i = 0; i < 3000; ++i)
+        x.insert (x.end(), 2, 1.3 * std::sin (0.05 * i) + 0.01 * (i % 7));
+    for (double v : { 0.0, -0.0, 1.0e-300, -1.0e-310, 1.0, -1.0, 0.9999999, 1.0000001 })
+        x.insert (x.end(), 3, v);
+
     for (int mode : { Ossel::clipCascade, Ossel::stageCascade })
     {
-        Saturator a (mode), b (mode);
-        a.ossel.setVolume (0.7f);
-        b.ossel.setVolume (0.7f);
-        std::vector<double> x (3000), y;
-        for (size_t i = 0; i < x.size(); ++i)
-            x[i] = 1.3 * std::sin (0.05 * (double) i);
-        y = x;
-        for (auto& s : x)
-            a.ossel.render (s, 1);
-        b.ossel.renderBlock (y.data(), (int) y.size(), 1);
-        EXPECT_EQ (x, y) << "mode " << mode;
+        for (int channel : { 0, 1 })
+        {
+            Saturator a (mode), b (mode);
+            a.ossel.setVolume (0.7f);
+            b.ossel.setVolume (0.7f);
+            auto perSample = x, block = x;
+            for (auto& s : perSample)
+                a.ossel.render (s, channel);
+            for (size_t start = 0; start < block.size(); start += 500) // host-sized blocks
+                b.ossel.renderBlock (block.data() + start, (int) std::min<size_t> (500, block.size() - start), channel);
+            ASSERT_EQ (perSample, block) << "mode " << mode << ", channel " << channel;
+        }
     }
+}
+
+TEST (Ossel, ClipCascadeBlockPathIsExactOnEverySixteenBitValue)
+{
+    // At full volume the curve sees the sample itself: the block path gives the per-sample
+    // result for every 16-bit value.
+    std::vector<double> x;
+    for (int k = -32768; k < 32768; ++k)
+        x.push_back (k / 32768.0);
+
+    Saturator a (Ossel::clipCascade), b (Ossel::clipCascade);
+    for (auto* s : { &a, &b })
+    {
+        s->ossel.setVolume (1.0f);
+        std::vector<double> settle (4000, 0.0); // past the 50 ms ramp
+        s->ossel.renderBlock (settle.data(), (int) settle.size(), 0);
+    }
+    auto perSample = x, block = x;
+    for (auto& s : perSample)
+        a.ossel.render (s, 0);
+    b.ossel.renderBlock (block.data(), (int) block.size(), 0);
+    ASSERT_EQ (perSample, block);
 }
