@@ -95,12 +95,18 @@ double threadCpuSeconds()
     return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
 }
 
-// Share of a core the message thread (this one) spends over `seconds` with the audio running.
-double cpuShareOver (double seconds)
+// Share of a core the message thread (this one) spends with the audio running: the least of five
+// one-second windows, so that a moment when the shared machine was busy elsewhere does not count.
+double cpuShare()
 {
-    const auto start = threadCpuSeconds();
-    message_loop::runFor ((int) (seconds * 1000.0));
-    return (threadCpuSeconds() - start) / seconds;
+    double least = 1.0e9;
+    for (int window = 0; window < 5; ++window)
+    {
+        const auto start = threadCpuSeconds();
+        message_loop::runFor (1000);
+        least = juce::jmin (least, threadCpuSeconds() - start);
+    }
+    return least;
 }
 } // namespace
 
@@ -142,12 +148,12 @@ int main()
         }
     }
 
-    std::printf ("\nMemory and idle CPU with programme playing (5 s each)\n");
+    std::printf ("\nMemory and idle CPU with programme playing (the least of five seconds)\n");
     std::printf ("| size | resident before | after opening | decoded images | idle editor, %% of a core |\n|---|---|---|---|---|\n");
     AudioThread audio (processor);
     audio.startThread();
     message_loop::runFor (500);
-    const double audioOnly = cpuShareOver (5.0);
+    const double audioOnly = cpuShare();
     for (const int scale : { 1, 2 })
     {
         forgetDecodedImages();
@@ -160,7 +166,7 @@ int main()
         editor->setVisible (true);
         message_loop::runFor (1000);
         const double after = residentMegabytes();
-        const double withEditor = cpuShareOver (5.0);
+        const double withEditor = cpuShare();
         std::printf ("| %dx | %.0f MB | %.0f MB | %+.0f MB | %.2f |\n", scale, before, after, after - before, 100.0 * withEditor);
         editor->removeFromDesktop();
         editor.reset();
@@ -169,7 +175,7 @@ int main()
     std::printf ("(the message thread without an editor: %.2f %% of a core)\n", 100.0 * audioOnly);
 
     // The main panel alone in a window: its own timers and repaints.
-    std::printf ("\nIdle main panel with programme playing (5 s each)\n| size | %% of a core |\n|---|---|\n");
+    std::printf ("\nIdle main panel with programme playing (the least of five seconds)\n| size | %% of a core |\n|---|---|\n");
     for (const int scale : { 1, 2 })
     {
         auto panel = std::make_unique<PluginGUI> (processor);
@@ -179,7 +185,7 @@ int main()
         panel->addToDesktop (0);
         panel->setVisible (true);
         message_loop::runFor (1000);
-        std::printf ("| %dx | %.2f |\n", scale, 100.0 * cpuShareOver (5.0));
+        std::printf ("| %dx | %.2f |\n", scale, 100.0 * cpuShare());
         panel->removeFromDesktop();
     }
     audio.stopThread (2000);

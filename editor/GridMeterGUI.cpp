@@ -59,6 +59,7 @@ void GridMeterGUI::resized()
         return juce::Rectangle<int> ((int) ((float) (x * W) / designWidth), (int) ((float) (y * H) / designHeight),
                                      (int) ((float) (w * W) / designWidth), (int) ((float) (h * H) / designHeight));
     };
+    readoutFont = font.withHeight ((float) (int) (20.0f * (float) H / 552.0f));
     inputMeter.setBounds (scaled (15, 85, 46, 370));
     outputMeter.setBounds (scaled (389, 85, 46, 370));
 }
@@ -99,10 +100,12 @@ GridMeterGUI::Glow GridMeterGUI::glowFor (float level) noexcept
 void GridMeterGUI::printFittedText (juce::Graphics& g, double value, int x, int y)
 {
     const float W = (float) getWidth(), H = (float) getHeight();
-    g.setColour (juce::Colours::yellow.withBrightness (0.96f));
-    g.setFont (font.withHeight ((float) (int) (20.0f * H / 552.0f)));
     const juce::Rectangle<int> cell ((int) ((float) x * W / 514.0f), (int) ((float) y * H / 552.0f),
                                      (int) (70.0f * W / 514.0f), (int) (20.0f * H / 552.0f));
+    if (! g.clipRegionIntersects (cell))
+        return;
+    g.setColour (juce::Colours::yellow.withBrightness (0.96f));
+    g.setFont (readoutFont);
     g.drawFittedText (juce::String (value, 1), cell, juce::Justification::centred, 1, 0.0f);
 }
 

@@ -54,6 +54,7 @@ private:
     Gui::GridMeter inputMeter, outputMeter;
     const float designWidth = 450.0f, designHeight = 570.0f;
     juce::Font font { 9.0f };
+    juce::Font readoutFont { 9.0f }; // `font` at the readouts' height, set on resizing
     float lampLevel = 0.0f;
     juce::Image faceImage, glowImage, hotGlowImage, overlayImage;
     juce::Image litFaceImage; // the face with the full glow over it, composed once

@@ -15,9 +15,23 @@ void runFor (int milliseconds)
 {
     jassert (juce::MessageManager::existsAndIsCurrentThread());
     const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-    // The loop sleeps until an event or a message arrives, as a host's does; a message at the
-    // end wakes it then, also when nothing else happens.
-    juce::Timer::callAfterDelay (juce::jmax (1, milliseconds), [] {});
+
+    // The loop sleeps until an event or a message arrives, as a host's does; this timer's message
+    // at the end wakes it then, also when nothing else happens.
+    struct Wake : juce::Timer
+    {
+        explicit Wake (double endTime) : end (endTime) {}
+        void timerCallback() override
+        {
+            if (juce::Time::getMillisecondCounterHiRes() < end)
+                startTimer (1);
+            else
+                stopTimer();
+        }
+        const double end;
+    } wake (end);
+    wake.startTimer (juce::jmax (1, milliseconds));
+
     while (juce::Time::getMillisecondCounterHiRes() < end)
         juce::dispatchNextMessageOnSystemQueue (false);
 }
