@@ -113,52 +113,53 @@ void SoftMask::scale (float factor)
         v *= factor;
 }
 
-void SoftMask::paint (juce::Image& target, juce::Colour colour) const
+template <typename Blend>
+void SoftMask::forEachCovered (juce::Image& target, float alpha, Blend&& blend) const
 {
+    // Every pixel the mask covers (its value times `alpha`, at most 1), with the colour there.
     juce::Image::BitmapData data (target, juce::Image::BitmapData::readWrite);
-    const float alpha = colour.getFloatAlpha();
     for (int y = 0; y < std::min (h, data.height); ++y)
         for (int x = 0; x < std::min (w, data.width); ++x)
         {
             const float m = std::clamp (a[(size_t) (y * w + x)] * alpha, 0.0f, 1.0f);
-            if (m <= 0.0f)
-                continue;
-            const auto dst = data.getPixelColour (x, y);
-            const float da = dst.getFloatAlpha();
-            const float oa = m + da * (1.0f - m);
-            auto mix = [&] (float s, float d) { return oa > 0 ? (s * m + d * da * (1.0f - m)) / oa : 0.0f; };
-            data.setPixelColour (x, y, juce::Colour::fromFloatRGBA (mix (colour.getFloatRed(), dst.getFloatRed()),
-                                                                    mix (colour.getFloatGreen(), dst.getFloatGreen()),
-                                                                    mix (colour.getFloatBlue(), dst.getFloatBlue()),
-                                                                    oa));
+            if (m > 0.0f)
+                data.setPixelColour (x, y, blend (m, data.getPixelColour (x, y)));
         }
+}
+
+void SoftMask::paint (juce::Image& target, juce::Colour colour) const
+{
+    forEachCovered (target, colour.getFloatAlpha(), [&] (float m, juce::Colour dst)
+    {
+        const float da = dst.getFloatAlpha();
+        const float oa = m + da * (1.0f - m);
+        auto mix = [&] (float s, float d) { return oa > 0 ? (s * m + d * da * (1.0f - m)) / oa : 0.0f; };
+        return juce::Colour::fromFloatRGBA (mix (colour.getFloatRed(), dst.getFloatRed()),
+                                            mix (colour.getFloatGreen(), dst.getFloatGreen()),
+                                            mix (colour.getFloatBlue(), dst.getFloatBlue()),
+                                            oa);
+    });
 }
 
 void SoftMask::addLight (juce::Image& target, juce::Colour colour) const
 {
     // Light adds to what is there; over a transparent pixel it becomes a translucent glow.
-    juce::Image::BitmapData data (target, juce::Image::BitmapData::readWrite);
-    const float alpha = colour.getFloatAlpha();
-    for (int y = 0; y < std::min (h, data.height); ++y)
-        for (int x = 0; x < std::min (w, data.width); ++x)
+    forEachCovered (target, colour.getFloatAlpha(), [&] (float m, juce::Colour dst)
+    {
+        const float da = dst.getFloatAlpha();
+        // Work in premultiplied terms: add the light, then un-premultiply.
+        float r = dst.getFloatRed() * da + colour.getFloatRed() * m;
+        float g = dst.getFloatGreen() * da + colour.getFloatGreen() * m;
+        float b = dst.getFloatBlue() * da + colour.getFloatBlue() * m;
+        const float oa = std::min (1.0f, da + m * (1.0f - da));
+        const float peak = std::max ({ r, g, b, oa });
+        if (peak > oa)
         {
-            const float m = std::clamp (a[(size_t) (y * w + x)] * alpha, 0.0f, 1.0f);
-            if (m <= 0.0f)
-                continue;
-            const auto dst = data.getPixelColour (x, y);
-            const float da = dst.getFloatAlpha();
-            // Work in premultiplied terms: add the light, then un-premultiply.
-            float r = dst.getFloatRed() * da + colour.getFloatRed() * m;
-            float g = dst.getFloatGreen() * da + colour.getFloatGreen() * m;
-            float b = dst.getFloatBlue() * da + colour.getFloatBlue() * m;
-            const float oa = std::min (1.0f, da + m * (1.0f - da));
-            const float peak = std::max ({ r, g, b, oa });
-            if (peak > oa)
-            {
-                // Keep premultiplied values legal.
-                r = std::min (r, oa); g = std::min (g, oa); b = std::min (b, oa);
-            }
-            data.setPixelColour (x, y, oa > 0 ? juce::Colour::fromFloatRGBA (r / oa, g / oa, b / oa, oa)
-                                              : juce::Colours::transparentBlack);
+            // Keep premultiplied values legal.
+            r = std::min (r, oa);
+            g = std::min (g, oa);
+            b = std::min (b, oa);
         }
+        return oa > 0 ? juce::Colour::fromFloatRGBA (r / oa, g / oa, b / oa, oa) : juce::Colours::transparentBlack;
+    });
 }

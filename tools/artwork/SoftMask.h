@@ -31,6 +31,8 @@ public:
     void addLight (juce::Image& target, juce::Colour colour) const;
 
 private:
+    template <typename Blend>
+    void forEachCovered (juce::Image& target, float alpha, Blend&& blend) const;
     void boxPass (std::vector<float>& line, std::vector<float>& scratch, int radius) const;
 
     int w, h;
