@@ -1,7 +1,8 @@
 #pragma once
 
 // A windowed-sinc (exact Blackman) low-pass that brings an oversampled signal back to the base
-// rate, computing only the outputs it keeps, each as one dot product over contiguous memory.
+// rate, computing only the outputs it keeps, each as one dot product over contiguous memory. A 2x
+// signal held in pairs takes half the products, agreeing with the full sum to rounding.
 
 #include "DotProduct.h"
 
@@ -47,6 +48,14 @@ public:
             c = (Sample) ((double) c * scale);
 
         history.assign (length + (size_t) factor * chunkOutputs, Sample (0));
+
+        // For a signal held in pairs (each sample twice, as the own oversampler's hold gives
+        // it), the two taps that meet the same value are added first.
+        pairedCoefficients.assign (factor == 2 ? length / 2 : 0, Sample (0));
+        for (size_t m = 0; m < pairedCoefficients.size(); ++m)
+            pairedCoefficients[m] = coefficients[2 * m] + coefficients[2 * m + 1];
+        evens.assign (factor == 2 ? history.size() / 2 : 0, Sample (0));
+        pairedHistory = length; // the zeros it starts from are pairs
     }
 
     // The oversampled input is appended behind the filter's history a chunk at a time, so each
@@ -59,8 +68,21 @@ public:
             const auto outputs = (size_t) juce::jmin ((unsigned long) chunkOutputs, numOutputs - done);
             const auto appended = (size_t) factor * outputs;
             std::copy (oversampledIn, oversampledIn + appended, history.begin() + (ptrdiff_t) n);
-            for (size_t o = 0; o < outputs; ++o)
-                out[done + o] = dot (history.data() + (size_t) factor * (o + 1), coefficients.data(), n);
+            const bool paired = factor == 2 && heldInPairs (oversampledIn, appended);
+            if (paired && pairedHistory == n)
+            {
+                // Every window is held in pairs: half the products, over every other sample.
+                for (size_t k = 0; k < (n + appended) / 2; ++k)
+                    evens[k] = history[2 * k];
+                for (size_t o = 0; o < outputs; ++o)
+                    out[done + o] = dot (evens.data() + (o + 1), pairedCoefficients.data(), n / 2);
+            }
+            else
+            {
+                for (size_t o = 0; o < outputs; ++o)
+                    out[done + o] = dot (history.data() + (size_t) factor * (o + 1), coefficients.data(), n);
+            }
+            pairedHistory = paired ? juce::jmin (n, pairedHistory + appended) : 0;
             std::copy (history.begin() + (ptrdiff_t) appended, history.begin() + (ptrdiff_t) (appended + n), history.begin());
             oversampledIn += appended;
             done += outputs;
@@ -73,6 +95,14 @@ public:
     double getOversampledRate() const noexcept { return oversampledRate; }
 
 private:
+    static bool heldInPairs (const Sample* x, size_t count) noexcept
+    {
+        bool same = true;
+        for (size_t k = 0; k + 1 < count; k += 2)
+            same &= x[k] == x[k + 1];
+        return same;
+    }
+
     static Sample dot (const Sample* a, const Sample* b, size_t count) noexcept
     {
         if constexpr (std::is_same_v<Sample, double>)
@@ -96,4 +126,6 @@ private:
     std::vector<Sample> coefficients;
     size_t length = 0;
     std::vector<Sample> history; // the last `length` inputs, oldest first, then room for a block
+    std::vector<Sample> pairedCoefficients, evens;
+    size_t pairedHistory = 0; // how many of the last inputs are known to be held in pairs
 };

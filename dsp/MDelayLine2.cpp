@@ -84,3 +84,43 @@ double MDelayLine2::popSample (int channel, double, bool) noexcept
     r = (r + totalSize - 1) % totalSize;
     return out;
 }
+
+void MDelayLine2::process (int channel, double* samples, int numSamples) noexcept
+{
+    const bool steady = juce::isPositiveAndBelow (channel, buffer.getNumChannels())
+                        && (channel >= 2 || ramps[(size_t) channel].stepsLeft == 0);
+    if (! steady || numSamples < 1)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            pushSample (channel, samples[i]);
+            samples[i] = popSample (channel);
+        }
+        return;
+    }
+
+    // The delay holds still for the whole run: the same writes and reads as sample by sample,
+    // with the positions wrapped by comparison instead of division.
+    int delay = delayInt[0];
+    if (channel < 2)
+    {
+        const auto& ramp = ramps[(size_t) channel];
+        delay = delayInt[(size_t) channel] = (int) ((float) ramp.target / (float) unitsPerSample);
+    }
+    auto* data = buffer.getWritePointer (channel);
+    int w = writePos[(size_t) channel];
+    int r = readPos[(size_t) channel];
+    const int last = totalSize - 1;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        data[w] = samples[i];
+        w = w == 0 ? last : w - 1;
+        int at = delay + r;
+        while (at >= totalSize)
+            at -= totalSize;
+        samples[i] = data[at];
+        r = r == 0 ? last : r - 1;
+    }
+    writePos[(size_t) channel] = w;
+    readPos[(size_t) channel] = r;
+}

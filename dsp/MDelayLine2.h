@@ -26,6 +26,9 @@ public:
     void pushSample (int channel, double sample) noexcept;
     double popSample (int channel, double = 0.0, bool = true) noexcept;
 
+    // pushSample then popSample on every sample of a run of one channel, in place.
+    void process (int channel, double* samples, int numSamples) noexcept;
+
     // Ramp length used from the next prepare on, in seconds.
     float rampSeconds = 1.0f;
 

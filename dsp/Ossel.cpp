@@ -69,12 +69,31 @@ bool sameBits (float a, float b) noexcept
     return x == y;
 }
 
+// A third of a float's square, rounded as the division rounds. With a fused multiply-add the
+// division becomes a product by the rounded reciprocal and one correction step: the remainder
+// s - 3q is exact in a fused operation, and q + r/3 then rounds to the quotient itself for every
+// float s (each of the 2^24 significands is checked by a test).
+template <bool fused>
+inline double thirdOf (double s) noexcept
+{
+    if constexpr (fused)
+    {
+        constexpr double reciprocal = 1.0 / 3.0;
+        const double q = s * reciprocal;
+        const double r = std::fma (-3.0, q, s);
+        return std::fma (r, reciprocal, q);
+    }
+    else
+    {
+        return s / 3.0;
+    }
+}
+
 // The clip cascade with its blend over a run, given each sample's smoothed volume, exactly as
 // the per-sample render computes it. Every sample is independent of the others, so the loop
-// vectorises. (Its divisions by 3 stay: a product by 1/3 rounds differently for some inputs, and
-// checking for those costs more than the divisions on the processors measured.)
-BRENMOOR_VECTOR_CLONES
-void clipRun (double* samples, const double* volumes, int numSamples) noexcept
+// vectorises.
+template <bool fused>
+inline void clipLoop (double* samples, const double* volumes, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
     {
@@ -85,60 +104,152 @@ void clipRun (double* samples, const double* volumes, int numSamples) noexcept
         for (int pass = 0; pass < 3; ++pass)
         {
             const float squared = a * a;
-            a = (float) ((1.0 - (double) squared / 3.0) * (1.5 * (double) a));
+            a = (float) ((1.0 - thirdOf<fused> ((double) squared)) * (1.5 * (double) a));
         }
         samples[i] = (double) (1.0f - g) * samples[i] + (double) (a * kGainCompensate);
     }
 }
+
+BRENMOOR_VECTOR_CLONES
+void clipRunDividing (double* samples, const double* volumes, int numSamples) noexcept
+{
+    clipLoop<false> (samples, volumes, numSamples);
+}
+
+#if BRENMOOR_FMA_DISPATCH
+BRENMOOR_FMA_TARGET
+double thirdFused (double s) noexcept
+{
+    return thirdOf<true> (s);
+}
+
+BRENMOOR_FMA_TARGET
+void clipRunFused (double* samples, const double* volumes, int numSamples) noexcept
+{
+    clipLoop<true> (samples, volumes, numSamples);
+}
+#endif
+
+void clipRun (double* samples, const double* volumes, int numSamples) noexcept
+{
+#if BRENMOOR_FMA_DISPATCH
+    if (vector_clones::hasFusedMultiplyAdd)
+    {
+        clipRunFused (samples, volumes, numSamples);
+        return;
+    }
+#endif
+    clipRunDividing (samples, volumes, numSamples);
+}
+
+// True when every even sample and its odd neighbour, and their volumes, are the same bits: a
+// held signal at a steady volume, as the own oversampler gives the saturators.
+bool heldInPairs (const double* samples, const double* volumes, int numSamples) noexcept
+{
+    if (numSamples % 2 != 0)
+        return false;
+    std::uint64_t differences = 0;
+    for (int i = 0; i < numSamples; i += 2)
+    {
+        std::uint64_t s0 = 0, s1 = 0, v0 = 0, v1 = 0;
+        std::memcpy (&s0, samples + i, sizeof (s0));
+        std::memcpy (&s1, samples + i + 1, sizeof (s1));
+        std::memcpy (&v0, volumes + i, sizeof (v0));
+        std::memcpy (&v1, volumes + i + 1, sizeof (v1));
+        differences |= (s0 ^ s1) | (v0 ^ v1);
+    }
+    return differences == 0;
+}
+
+// The clip cascade over a chunk of at most 64 samples. The curve depends on nothing but the
+// sample and its volume, so a chunk held in pairs is curved once per pair and copied.
+void clipChunk (double* samples, const double* volumes, int numSamples) noexcept
+{
+    if (numSamples > 64 || ! heldInPairs (samples, volumes, numSamples))
+    {
+        clipRun (samples, volumes, numSamples);
+        return;
+    }
+    std::array<double, 32> once {}, onceVolumes {};
+    const int pairs = numSamples / 2;
+    for (int k = 0; k < pairs; ++k)
+    {
+        once[(size_t) k] = samples[2 * k];
+        onceVolumes[(size_t) k] = volumes[2 * k];
+    }
+    clipRun (once.data(), onceVolumes.data(), pairs);
+    for (int k = 0; k < pairs; ++k)
+        samples[2 * k] = samples[2 * k + 1] = once[(size_t) k];
+}
 } // namespace ossel_loops
+
+double Ossel::clipCascadeThird (double square) noexcept
+{
+#if BRENMOOR_FMA_DISPATCH
+    if (vector_clones::hasFusedMultiplyAdd)
+        return ossel_loops::thirdFused (square);
+#endif
+    return ossel_loops::thirdOf<false> (square);
+}
+
+void Ossel::stageChunk (const double* x, int n, int channel, double* volumes, float* curved) noexcept
+{
+    // The curves of the whole chunk come first; the DC blocker, which runs in order, follows.
+    // Each distinct input is curved once (the own oversampler holds every sample twice, and
+    // silence repeats), and four curves are worked out side by side, so that the processor
+    // overlaps their sines.
+    auto& smoother = volumeSmoothers[(size_t) channel];
+    for (int i = 0; i < n; ++i)
+        volumes[i] = smoother.getNextValue();
+
+    std::array<float, chunkLength> distinct, shapes;
+    std::array<int, chunkLength> shapeOf;
+    auto curveInput = [&] (int i) { return (float) ((double) (float) volumes[i] * x[i]); };
+    distinct[0] = curveInput (0);
+    shapeOf[0] = 0;
+    int count = 1;
+    for (int i = 1; i < n; ++i)
+    {
+        const auto in = curveInput (i);
+        if (! ossel_loops::sameBits (in, distinct[(size_t) count - 1]))
+            distinct[(size_t) count++] = in;
+        shapeOf[(size_t) i] = count - 1;
+    }
+    stageShapes (distinct.data(), shapes.data(), count);
+    for (int i = 0; i < n; ++i)
+        curved[i] = shapes[(size_t) shapeOf[(size_t) i]];
+}
+
+inline double Ossel::blockAndBlend (double x, double volume, float curved, OnePoleLP& blocker) noexcept
+{
+    const float g = (float) volume;
+    const auto out = (float) ((double) curved - blocker.process ((double) curved));
+    return (double) (1.0f - g) * x + (double) (out * kAltGainCompensate);
+}
 
 template <bool stage>
 void Ossel::renderRun (double* samples, int numSamples, int channel) noexcept
 {
     // The volume ramp is worked out for a chunk first, then the curve runs over the chunk.
-    constexpr int chunk = 64;
-    std::array<double, chunk> volumes;
-    auto& smoother = volumeSmoothers[(size_t) channel];
-    for (int start = 0; start < numSamples; start += chunk)
+    std::array<double, chunkLength> volumes;
+    for (int start = 0; start < numSamples; start += chunkLength)
     {
-        const int n = juce::jmin (chunk, numSamples - start);
+        const int n = juce::jmin (chunkLength, numSamples - start);
         auto* x = samples + start;
-        for (int i = 0; i < n; ++i)
-            volumes[(size_t) i] = smoother.getNextValue();
-
         if constexpr (stage)
         {
-            // The curves of the whole chunk first, then the DC blocker, which runs in order. Each
-            // distinct input is curved once (the own oversampler holds every sample twice, and
-            // silence repeats), and four curves are worked out side by side, so that the
-            // processor overlaps their sines.
-            std::array<float, chunk> distinct, shapes;
-            std::array<int, chunk> shapeOf;
-            int count = 0;
-            for (int i = 0; i < n; ++i)
-            {
-                const auto in = (float) ((double) (float) volumes[(size_t) i] * x[i]);
-                if (count == 0 || ! ossel_loops::sameBits (in, distinct[(size_t) count - 1]))
-                    distinct[(size_t) count++] = in;
-                shapeOf[(size_t) i] = count - 1;
-            }
-            stageShapes (distinct.data(), shapes.data(), count);
-            std::array<float, chunk> curved;
-            for (int i = 0; i < n; ++i)
-                curved[(size_t) i] = shapes[(size_t) shapeOf[(size_t) i]];
-
+            std::array<float, chunkLength> curved;
+            stageChunk (x, n, channel, volumes.data(), curved.data());
             auto& blocker = dcBlockers[(size_t) channel];
             for (int i = 0; i < n; ++i)
-            {
-                const float g = (float) volumes[(size_t) i];
-                const float e = curved[(size_t) i];
-                const auto out = (float) ((double) e - blocker.process ((double) e));
-                x[i] = (double) (1.0f - g) * x[i] + (double) (out * kAltGainCompensate);
-            }
+                x[i] = blockAndBlend (x[i], volumes[(size_t) i], curved[(size_t) i], blocker);
         }
         else
         {
-            ossel_loops::clipRun (x, volumes.data(), n);
+            auto& smoother = volumeSmoothers[(size_t) channel];
+            for (int i = 0; i < n; ++i)
+                volumes[(size_t) i] = smoother.getNextValue();
+            ossel_loops::clipChunk (x, volumes.data(), n);
         }
     }
 }
@@ -151,6 +262,46 @@ void Ossel::renderBlock (double* samples, int numSamples, int channel) noexcept
         renderRun<true> (samples, numSamples, channel);
     else
         renderRun<false> (samples, numSamples, channel);
+}
+
+void Ossel::renderChannels (double* const* channels, int numChannels, int numSamples) noexcept
+{
+    if (numChannels >= 2)
+        renderStereo (channels[0], channels[1], numSamples);
+    else if (numChannels == 1)
+        renderBlock (channels[0], numSamples, 0);
+}
+
+void Ossel::renderStereo (double* left, double* right, int numSamples) noexcept
+{
+    if (renderFunction == &Ossel::cleanRender)
+        return;
+    if (cascadeFunction != &Ossel::satStageCascade)
+    {
+        renderRun<false> (left, numSamples, 0);
+        renderRun<false> (right, numSamples, 1);
+        return;
+    }
+
+    // The two channels' DC blockers step together: each is a chain of dependent operations, and
+    // two chains side by side keep the processor busy while either one waits.
+    std::array<double, chunkLength> volumesL, volumesR;
+    std::array<float, chunkLength> curvedL, curvedR;
+    auto& blockerL = dcBlockers[0];
+    auto& blockerR = dcBlockers[1];
+    for (int start = 0; start < numSamples; start += chunkLength)
+    {
+        const int n = juce::jmin (chunkLength, numSamples - start);
+        auto* l = left + start;
+        auto* r = right + start;
+        stageChunk (l, n, 0, volumesL.data(), curvedL.data());
+        stageChunk (r, n, 1, volumesR.data(), curvedR.data());
+        for (int i = 0; i < n; ++i)
+        {
+            l[i] = blockAndBlend (l[i], volumesL[(size_t) i], curvedL[(size_t) i], blockerL);
+            r[i] = blockAndBlend (r[i], volumesR[(size_t) i], curvedR[(size_t) i], blockerR);
+        }
+    }
 }
 
 double Ossel::satClipCascade (double x, int) noexcept

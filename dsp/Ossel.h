@@ -39,11 +39,19 @@ public:
     // curve made once for the run.
     void renderBlock (double* samples, int numSamples, int channel) noexcept;
 
+    // renderBlock on channels 0 and 1 of a buffer (channels above are left alone), with two
+    // channels worked side by side.
+    void renderChannels (double* const* channels, int numChannels, int numSamples) noexcept;
+
     void satRender (double& sample, int channel) noexcept;
     void cleanRender (double&, int) noexcept {}
 
     double satClipCascade (double x, int channel) noexcept;
     double satStageCascade (double x, int channel) noexcept;
+
+    // A third of a float's square as the block path works it out on this processor: always the
+    // quotient the division gives.
+    static double clipCascadeThird (double square) noexcept;
 
     const OnePoleLP& getDCBlocker (int channel) const noexcept { return dcBlockers[(size_t) channel]; }
     double getSmoothedVolume (int channel) const noexcept { return volumeSmoothers[(size_t) channel].getCurrentValue(); }
@@ -52,8 +60,13 @@ public:
     static constexpr double silentStageOutput = -0.2590427100658417;
 
 private:
+    static constexpr int chunkLength = 64;
+
     template <bool stage>
     void renderRun (double* samples, int numSamples, int channel) noexcept;
+    void renderStereo (double* left, double* right, int numSamples) noexcept;
+    void stageChunk (const double* x, int n, int channel, double* volumes, float* curved) noexcept;
+    static double blockAndBlend (double x, double volume, float curved, OnePoleLP& blocker) noexcept;
     double clipCurve (float x) const noexcept;
     static float stageShape (float x) noexcept; // the stage cascade before its DC blocker
     static void stageShapes (const float* x, float* shapes, int count) noexcept;

@@ -10,3 +10,22 @@
 #else
  #define BRENMOOR_VECTOR_CLONES
 #endif
+
+// Where the vector copies exist, a loop whose exact result needs a fused multiply-add can also
+// have an AVX2 + FMA version, chosen at run time through hasFusedMultiplyAdd. Such a file must be
+// compiled with -ffp-contract=off, so that no other sum or product is fused behind its back.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && ! defined(__clang__) \
+    && ! defined(__SANITIZE_THREAD__) && ! defined(__SANITIZE_ADDRESS__)
+ #define BRENMOOR_FMA_DISPATCH 1
+ #define BRENMOOR_FMA_TARGET __attribute__ ((target ("avx2,fma")))
+namespace vector_clones
+{
+inline const bool hasFusedMultiplyAdd = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+}();
+} // namespace vector_clones
+#else
+ #define BRENMOOR_FMA_DISPATCH 0
+#endif

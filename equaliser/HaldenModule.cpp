@@ -309,19 +309,16 @@ void HaldenModule::addO2Difference (juce::AudioBuffer<double>& x)
     AudioBufferUtils::copyInto (x, o2DriveBuffer);
     AudioBufferUtils::copyInto (x, o2RefBuffer);
 
+    // Each saturator runs over the whole block in turn: the same as sample by sample, because
+    // none depends on another's state.
     const int channels = juce::jmin (2, x.getNumChannels());
     const int n = x.getNumSamples();
-    for (int c = 0; c < channels; ++c)
-    {
-        // Each saturator runs over the whole channel in turn: the same as sample by sample,
-        // because neither depends on the other's state.
-        auto* drive = o2DriveBuffer.getWritePointer (c);
-        auto* ref = o2RefBuffer.getWritePointer (c);
-        o2DriveClip.renderBlock (drive, n, c);
-        o2DriveStage.renderBlock (drive, n, c);
-        o2RefClip.renderBlock (ref, n, c);
-        o2RefStage.renderBlock (ref, n, c);
-    }
+    auto* const* driven = o2DriveBuffer.getArrayOfWritePointers();
+    auto* const* reference = o2RefBuffer.getArrayOfWritePointers();
+    o2DriveClip.renderChannels (driven, channels, n);
+    o2DriveStage.renderChannels (driven, channels, n);
+    o2RefClip.renderChannels (reference, channels, n);
+    o2RefStage.renderChannels (reference, channels, n);
 
     const double differenceGain = o2DifferenceGain.load();
     for (int c = 0; c < x.getNumChannels(); ++c)
@@ -372,12 +369,9 @@ void HaldenModule::processBlockInDouble (juce::AudioBuffer<double>& buffer, juce
     if (soulEnabled.load() != 0.0f)
     {
         const int channels = juce::jmin (2, work.getNumChannels());
-        for (int c = 0; c < channels; ++c)
-        {
-            auto* x = work.getWritePointer (c);
-            soulClip.renderBlock (x, n, c);
-            soulStage.renderBlock (x, n, c);
-        }
+        auto* const* x = work.getArrayOfWritePointers();
+        soulClip.renderChannels (x, channels, n);
+        soulStage.renderChannels (x, channels, n);
         if (o2Enabled.load() != 0.0f)
             addO2Difference (work);
     }

@@ -166,14 +166,7 @@ void PluginProcessor::runChain (juce::AudioBuffer<double>& w)
 void PluginProcessor::delayThrough (MDelayLine2& line, juce::AudioBuffer<double>& buffer)
 {
     for (int c = 0; c < buffer.getNumChannels(); ++c)
-    {
-        auto* x = buffer.getWritePointer (c);
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-        {
-            line.pushSample (c, x[i]);
-            x[i] = line.popSample (c);
-        }
-    }
+        line.process (c, buffer.getWritePointer (c), buffer.getNumSamples());
 }
 
 void PluginProcessor::driftStepIfDue()

@@ -323,14 +323,14 @@ bool ToneStages::halfBandOversampling() const noexcept
 
 void ToneStages::renderPair (Ossel& first, Ossel& second, juce::dsp::AudioBlock<double>& block)
 {
-    // Each saturator over a whole channel in turn: the same as sample by sample.
+    // Each saturator over the whole block in turn: the same as sample by sample.
     const int n = (int) block.getNumSamples();
-    for (size_t c = 0; c < block.getNumChannels(); ++c)
-    {
-        auto* x = block.getChannelPointer (c);
-        first.renderBlock (x, n, (int) c);
-        second.renderBlock (x, n, (int) c);
-    }
+    std::array<double*, 2> channels {};
+    const auto count = juce::jmin (channels.size(), block.getNumChannels());
+    for (size_t c = 0; c < count; ++c)
+        channels[c] = block.getChannelPointer (c);
+    first.renderChannels (channels.data(), (int) count, n);
+    second.renderChannels (channels.data(), (int) count, n);
 }
 
 void ToneStages::applySoulTrim (juce::AudioBuffer<double>& buffer)

@@ -275,6 +275,40 @@ TEST (MDelayLine2, DelaysEachChannelByExactlyTheDelay)
     EXPECT_EQ (line.getTargetDelay(), 100) << "clamped to the room of the line";
 }
 
+TEST (MDelayLine2, ARunEqualsSampleBySample)
+{
+    // Three channels through two lines, one a sample at a time and one a run at a time, across a
+    // glide, a steady stretch, a jump to the longest delay and back to none.
+    MDelayLine2 a (300), b (300);
+    for (auto* line : { &a, &b })
+    {
+        line->rampSeconds = 0.01f;
+        line->prepare ({ 48000.0, 512, 3 });
+    }
+    juce::Random random (3);
+    for (int block = 0; block < 12; ++block)
+    {
+        if (block % 3 == 0)
+            for (auto* line : { &a, &b })
+                line->setDelay (block == 3 ? 1.0e9 : block == 6 ? 0.0 : 17.0 * block + 5.0);
+        const int n = 37 + 41 * block;
+        for (int c = 0; c < 3; ++c)
+        {
+            std::vector<double> x ((size_t) n);
+            for (auto& v : x)
+                v = random.nextDouble();
+            auto y = x;
+            for (auto& v : x)
+            {
+                a.pushSample (c, v);
+                v = a.popSample (c);
+            }
+            b.process (c, y.data(), n);
+            ASSERT_EQ (x, y) << "block " << block << ", channel " << c;
+        }
+    }
+}
+
 TEST (SecondOrderIIRFilter, UsesTheGivenCoefficientsAt48kAndItsPrototypeElsewhere)
 {
     // The loudness meter's K-weighting pre-filter.

@@ -2,6 +2,10 @@
 
 #include "dsp/Ossel.h"
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -117,6 +121,52 @@ TEST (Ossel, BlockRenderEqualsSampleBySampleRenderOverTheWholeInputRange)
             ASSERT_EQ (perSample, block) << "mode " << mode << ", channel " << channel;
         }
     }
+}
+
+TEST (Ossel, BothChannelsTogetherEqualEachChannelInTurn)
+{
+    // Two different signals, a volume change in the middle, blocks of host-like lengths.
+    std::vector<double> left, right;
+    for (int i = 0; i < 5000; ++i)
+    {
+        left.push_back (1.7 * std::sin (0.013 * i));
+        right.push_back (i % 300 < 150 ? 0.0 : -0.4 + 0.001 * (i % 97));
+    }
+    for (int mode : { Ossel::clipCascade, Ossel::stageCascade })
+    {
+        Saturator a (mode), b (mode);
+        auto l1 = left, r1 = right, l2 = left, r2 = right;
+        for (size_t start = 0; start < left.size(); start += 700)
+        {
+            const auto n = (int) std::min<size_t> (700, left.size() - start);
+            const float volume = start < 2000 ? 0.6f : 0.9f;
+            a.ossel.setVolume (volume);
+            b.ossel.setVolume (volume);
+            a.ossel.renderBlock (l1.data() + start, n, 0);
+            a.ossel.renderBlock (r1.data() + start, n, 1);
+            double* both[] = { l2.data() + start, r2.data() + start };
+            b.ossel.renderChannels (both, 2, n);
+        }
+        ASSERT_EQ (l1, l2) << "mode " << mode;
+        ASSERT_EQ (r1, r2) << "mode " << mode;
+    }
+}
+
+TEST (Ossel, ClipCascadeThirdIsTheQuotientForEveryFloat)
+{
+    // The block path's third of a square (a fused reciprocal and correction where the processor
+    // has it) equals the division for every significand a float can have; scaling by a power of
+    // two changes nothing, and the squares lie in [0, 1].
+    for (std::uint32_t m = 0; m < (1u << 23); ++m)
+    {
+        const std::uint32_t bits = (126u << 23) | m; // [0.5, 1)
+        float f = 0.0f;
+        std::memcpy (&f, &bits, sizeof (f));
+        const auto s = (double) f;
+        ASSERT_EQ (Ossel::clipCascadeThird (s), s / 3.0) << s;
+    }
+    for (float f : { 0.0f, 1.0f, 1.0e-40f, std::numeric_limits<float>::min() })
+        EXPECT_EQ (Ossel::clipCascadeThird ((double) f), (double) f / 3.0);
 }
 
 TEST (Ossel, ClipCascadeBlockPathIsExactOnEverySixteenBitValue)

@@ -35,6 +35,45 @@ TEST (Decimator, EightyOneTapsOneLeadingZeroUnityAtDC)
     EXPECT_EQ (odd.getLength(), 84u);
 }
 
+TEST (Decimator, HeldPairsAndAnyOtherSignalGiveTheFullSum)
+{
+    // Noise, then the same noise held in pairs, then noise again, in blocks that do not line up
+    // with the filter's chunks: every output agrees with the plain sum over its window.
+    Decimator<double> d;
+    d.initialize (48000.0, 0.43 * 48000.0, 2, 80);
+    const auto& k = d.getCoefficients();
+    const size_t n = d.getLength();
+
+    juce::Random random (7);
+    std::vector<double> stream;
+    for (int i = 0; i < 3000; ++i)
+        stream.push_back (random.nextDouble() * 2.0 - 1.0);
+    for (int i = 0; i < 4000; ++i)
+        stream.insert (stream.end(), 2, random.nextDouble() * 2.0 - 1.0);
+    for (int i = 0; i < 3000; ++i)
+        stream.push_back (random.nextDouble() * 2.0 - 1.0);
+
+    std::vector<double> out (stream.size() / 2);
+    for (size_t done = 0; done < out.size();)
+    {
+        const size_t outputs = std::min<size_t> (333, out.size() - done);
+        d.decimate (stream.data() + 2 * done, out.data() + done, outputs);
+        done += outputs;
+    }
+
+    std::vector<double> padded (n, 0.0);
+    padded.insert (padded.end(), stream.begin(), stream.end());
+    double worst = 0.0;
+    for (size_t o = 0; o < out.size(); ++o)
+    {
+        double sum = 0.0;
+        for (size_t j = 0; j < n; ++j)
+            sum += k[j] * padded[2 * (o + 1) + j];
+        worst = std::max (worst, std::abs (out[o] - sum));
+    }
+    EXPECT_LT (worst, 1.0e-12);
+}
+
 TEST (OverSampling, HoldsEachSampleTwiceIntoAFullLengthBuffer)
 {
     OverSampling os;
