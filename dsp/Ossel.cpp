@@ -1,4 +1,5 @@
 #include "Ossel.h"
+#include "LibrarySine.h"
 #include "VectorClones.h"
 
 #include <cmath>
@@ -337,28 +338,30 @@ float Ossel::stageShape (float x) noexcept
 
 void Ossel::stageShapes (const float* x, float* shapes, int count) noexcept
 {
-    // stageShape, four at a time step by step: the same operations on each value.
-    int k = 0;
-    for (; k + 4 <= count; k += 4)
+    // stageShape over a run, one step at a time for every value: the same operations on each,
+    // with the library's sine worked out for the whole run at once.
+    std::array<float, chunkLength> b, c1, d;
+    for (int start = 0; start < count; start += chunkLength)
     {
-        std::array<float, 4> b, c1, d;
-        for (size_t j = 0; j < 4; ++j)
-            b[j] = std::sin (x[k + (int) j]);
-        for (size_t j = 0; j < 4; ++j)
+        const int n = juce::jmin (chunkLength, count - start);
+        const float* in = x + start;
+        float* out = shapes + start;
+        LibrarySine::apply (in, b.data(), n);
+        for (size_t j = 0; j < (size_t) n; ++j)
         {
             const float b8 = b[j] * b[j] * b[j] * b[j] * b[j] * b[j] * b[j] * b[j];
-            c1[j] = std::sin (b[j] + std::abs (b8) - 0.1f);
+            c1[j] = b[j] + std::abs (b8) - 0.1f;
         }
-        for (size_t j = 0; j < 4; ++j)
+        LibrarySine::apply (c1.data(), c1.data(), n);
+        for (size_t j = 0; j < (size_t) n; ++j)
         {
             const float c4 = c1[j] * c1[j] * c1[j] * c1[j];
-            d[j] = std::sin (c1[j] + std::abs (c4) - 0.1f);
+            d[j] = c1[j] + std::abs (c4) - 0.1f;
         }
-        for (size_t j = 0; j < 4; ++j)
-            shapes[k + (int) j] = std::abs (d[j] * d[j]) + d[j] - 0.1f;
+        LibrarySine::apply (d.data(), d.data(), n);
+        for (size_t j = 0; j < (size_t) n; ++j)
+            out[j] = std::abs (d[j] * d[j]) + d[j] - 0.1f;
     }
-    for (; k < count; ++k)
-        shapes[k] = stageShape (x[k]);
 }
 
 inline double Ossel::stageCurve (float x, int channel) noexcept

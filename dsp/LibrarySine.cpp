@@ -1,0 +1,185 @@
+#include "LibrarySine.h"
+#include "VectorClones.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#if BRENMOOR_FMA_DISPATCH
+ #include <immintrin.h>
+#endif
+
+namespace
+{
+void libraryPath (const float* in, float* out, int count) noexcept
+{
+    for (int k = 0; k < count; ++k)
+        out[k] = std::sin (in[k]);
+}
+
+#if BRENMOOR_FMA_DISPATCH
+// The reduction and polynomial constants, as bit patterns: 2/pi scaled by 2^24, pi/2, then the
+// cosine (c0..c4) and sine (s1..s3) coefficients. The third and fourth quarter-turns take the
+// sine's argument negated and every cosine coefficient negated.
+double fromBits (std::uint64_t bits) noexcept
+{
+    double d = 0.0;
+    std::memcpy (&d, &bits, sizeof (d));
+    return d;
+}
+
+struct Coefficients
+{
+    double invHalfPi, halfPi, c0, c1, c2, c3, c4, s1, s2, s3;
+};
+
+const Coefficients first { fromBits (0x41645f306dc9c883), fromBits (0x3ff921fb54442d18),
+                           fromBits (0x3ff0000000000000), fromBits (0xbfdffffffd0c621c),
+                           fromBits (0x3fa55553e1068f19), fromBits (0xbf56c087e89a359d),
+                           fromBits (0x3ef99343027bf8c3), fromBits (0xbfc555545995a603),
+                           fromBits (0x3f81107605230bc4), fromBits (0xbf2994eb3774cf24) };
+
+// Float exponent-and-top-mantissa fields (bits 20 to 30) that bound the three ways: below
+// `tinyTop` the sine is the value itself, up to `quarterTop` no reduction is needed, up to
+// `reducedTop` one multiple of pi/2 is taken off, and above it the library does the work.
+constexpr int tinyTop = 0x397;
+constexpr int quarterTop = 0x3f3;
+constexpr int reducedTop = 0x42e;
+
+BRENMOOR_FMA_TARGET
+void vectorPath (const float* in, float* out, int count) noexcept
+{
+    const __m256d invHalfPi = _mm256_set1_pd (first.invHalfPi), halfPi = _mm256_set1_pd (first.halfPi);
+    const __m256d s1 = _mm256_set1_pd (first.s1), s2 = _mm256_set1_pd (first.s2), s3 = _mm256_set1_pd (first.s3);
+    const __m256d c0 = _mm256_set1_pd (first.c0), c1 = _mm256_set1_pd (first.c1), c2 = _mm256_set1_pd (first.c2),
+                  c3 = _mm256_set1_pd (first.c3), c4 = _mm256_set1_pd (first.c4);
+    const __m256d signBit = _mm256_set1_pd (-0.0);
+    const __m128i fieldMask = _mm_set1_epi32 (0x7ff), half = _mm_set1_epi32 (0x800000);
+    const __m128i one = _mm_set1_epi32 (1), two = _mm_set1_epi32 (2);
+
+    int k = 0;
+    for (; k + 4 <= count; k += 4)
+    {
+        const __m128 y = _mm_loadu_ps (in + k);
+        const __m128i top = _mm_and_si128 (_mm_srli_epi32 (_mm_castps_si128 (y), 20), fieldMask);
+        const __m128i quarter = _mm_cmpgt_epi32 (_mm_set1_epi32 (quarterTop + 1), top); // top <= quarterTop
+        const __m128i tiny = _mm_cmpgt_epi32 (_mm_set1_epi32 (tinyTop + 1), top);
+        const __m128i beyond = _mm_cmpgt_epi32 (top, _mm_set1_epi32 (reducedTop));
+
+        const __m256d x = _mm256_cvtps_pd (y);
+
+        // Quarter turns: n = (trunc (x * 2^24 * 2/pi) + 2^23) >> 24, none below pi/4.
+        __m128i n = _mm256_cvttpd_epi32 (_mm256_mul_pd (x, invHalfPi));
+        n = _mm_srai_epi32 (_mm_add_epi32 (n, half), 24);
+        n = _mm_andnot_si128 (quarter, n);
+        const __m256d r = _mm256_fnmadd_pd (_mm256_cvtepi32_pd (n), halfPi, x); // x - n pi/2, one rounding
+
+        const __m256d x2 = _mm256_mul_pd (r, r);
+
+        // Even quadrants: the sine polynomial, negated for the third.
+        const __m256d negate = _mm256_castsi256_pd (
+            _mm256_slli_epi64 (_mm256_cvtepi32_epi64 (_mm_and_si128 (n, two)), 62)); // bit 1 to the sign bit
+        const __m256d xs = _mm256_xor_pd (r, _mm256_and_pd (negate, signBit));
+        const __m256d x3 = _mm256_mul_pd (x2, xs);
+        const __m256d x5 = _mm256_mul_pd (x3, x2);
+        const __m256d sineTail = _mm256_fmadd_pd (x2, s3, s2);
+        const __m256d sineHead = _mm256_fmadd_pd (x3, s1, xs);
+        const __m256d sine = _mm256_fmadd_pd (sineTail, x5, sineHead);
+
+        // Odd quadrants: the cosine polynomial, every coefficient negated above the second.
+        const __m256d flip = _mm256_and_pd (negate, signBit);
+        const __m256d k0 = _mm256_xor_pd (c0, flip), k1 = _mm256_xor_pd (c1, flip), k2 = _mm256_xor_pd (c2, flip),
+                      k3 = _mm256_xor_pd (c3, flip), k4 = _mm256_xor_pd (c4, flip);
+        const __m256d x4 = _mm256_mul_pd (x2, x2);
+        const __m256d x6 = _mm256_mul_pd (x2, x4);
+        const __m256d cosineHead = _mm256_fmadd_pd (x4, k2, _mm256_fmadd_pd (x2, k1, k0));
+        const __m256d cosineTail = _mm256_fmadd_pd (x2, k4, k3);
+        const __m256d cosine = _mm256_fmadd_pd (cosineTail, x6, cosineHead);
+
+        const __m256d odd = _mm256_castsi256_pd (
+            _mm256_sub_epi64 (_mm256_setzero_si256(), _mm256_cvtepi32_epi64 (_mm_and_si128 (n, one))));
+        __m128 result = _mm256_cvtpd_ps (_mm256_blendv_pd (sine, cosine, odd));
+        result = _mm_blendv_ps (result, y, _mm_castsi128_ps (tiny));
+        _mm_storeu_ps (out + k, result);
+
+        if (_mm_movemask_ps (_mm_castsi128_ps (beyond)) != 0)
+        {
+            // Far from zero, infinite or not a number: the library's own long reduction, from
+            // the values as they came in (the run may be worked in place).
+            alignas (16) float values[4];
+            _mm_store_ps (values, y);
+            const int far = _mm_movemask_ps (_mm_castsi128_ps (beyond));
+            for (int j = 0; j < 4; ++j)
+                if ((far & (1 << j)) != 0)
+                    out[k + j] = std::sin (values[j]);
+        }
+    }
+    libraryPath (in + k, out + k, count - k);
+}
+
+bool agreesWithLibrary() noexcept
+{
+    // Every branch and quadrant and the edges between them: a sweep to beyond the reduction's
+    // reach, the neighbours of each multiple of pi/4, of the branch limits and of zero.
+    std::vector<float> values;
+    for (int i = 0; i < 6000; ++i)
+        values.push_back (-130.0f + 260.0f * (float) i / 5999.0f);
+    for (int m = -32; m < 32; ++m)
+    {
+        float v = (float) m * 0.785398163f;
+        for (int step = 0; step < 4; ++step)
+            v = std::nextafter (v, 1000.0f);
+        for (int step = 0; step < 9; ++step)
+        {
+            values.push_back (v);
+            v = std::nextafter (v, -1000.0f);
+        }
+    }
+    for (float v : { 0.0f, -0.0f, 1.0e-30f, 2.4e-4f, 2.45e-4f, 0.785f, 0.786f, 119.9f, 120.0f, 121.0f, 1.0e-40f,
+                     -2.44140625e-4f, 3.0e38f, 1.0f, -1.0f, 1.9f })
+        values.push_back (v);
+
+    const auto count = (int) values.size();
+    std::vector<float> fast ((size_t) count), slow ((size_t) count);
+    vectorPath (values.data(), fast.data(), count);
+    libraryPath (values.data(), slow.data(), count);
+    return std::memcmp (fast.data(), slow.data(), sizeof (float) * (size_t) count) == 0;
+}
+
+const bool vectorised = vector_clones::hasFusedMultiplyAdd && agreesWithLibrary();
+#endif
+} // namespace
+
+void LibrarySine::apply (const float* in, float* out, int count) noexcept
+{
+#if BRENMOOR_FMA_DISPATCH
+    if (vectorised)
+    {
+        vectorPath (in, out, count);
+        return;
+    }
+#endif
+    libraryPath (in, out, count);
+}
+
+bool LibrarySine::isVectorised() noexcept
+{
+#if BRENMOOR_FMA_DISPATCH
+    return vectorised;
+#else
+    return false;
+#endif
+}
+
+void LibrarySine::applyVectorPath (const float* in, float* out, int count) noexcept
+{
+#if BRENMOOR_FMA_DISPATCH
+    if (vector_clones::hasFusedMultiplyAdd)
+    {
+        vectorPath (in, out, count);
+        return;
+    }
+#endif
+    libraryPath (in, out, count);
+}
