@@ -54,9 +54,8 @@ void vectorPath (const float* in, float* out, int count) noexcept
     const __m256d s1 = _mm256_set1_pd (first.s1), s2 = _mm256_set1_pd (first.s2), s3 = _mm256_set1_pd (first.s3);
     const __m256d c0 = _mm256_set1_pd (first.c0), c1 = _mm256_set1_pd (first.c1), c2 = _mm256_set1_pd (first.c2),
                   c3 = _mm256_set1_pd (first.c3), c4 = _mm256_set1_pd (first.c4);
-    const __m256d signBit = _mm256_set1_pd (-0.0);
     const __m128i fieldMask = _mm_set1_epi32 (0x7ff), half = _mm_set1_epi32 (0x800000);
-    const __m128i one = _mm_set1_epi32 (1), two = _mm_set1_epi32 (2);
+    const __m256d signBit = _mm256_set1_pd (-0.0);
 
     int k = 0;
     for (; k + 4 <= count; k += 4)
@@ -77,29 +76,27 @@ void vectorPath (const float* in, float* out, int count) noexcept
 
         const __m256d x2 = _mm256_mul_pd (r, r);
 
-        // Even quadrants: the sine polynomial, negated for the third.
-        const __m256d negate = _mm256_castsi256_pd (
-            _mm256_slli_epi64 (_mm256_cvtepi32_epi64 (_mm_and_si128 (n, two)), 62)); // bit 1 to the sign bit
-        const __m256d xs = _mm256_xor_pd (r, _mm256_and_pd (negate, signBit));
-        const __m256d x3 = _mm256_mul_pd (x2, xs);
+        // Even quadrants take the sine polynomial, odd ones the cosine's. The third and fourth
+        // quadrants negate the argument or the coefficients, and so exactly the result: the
+        // sign goes on at the end.
+        const __m256d x3 = _mm256_mul_pd (x2, r);
         const __m256d x5 = _mm256_mul_pd (x3, x2);
         const __m256d sineTail = _mm256_fmadd_pd (x2, s3, s2);
-        const __m256d sineHead = _mm256_fmadd_pd (x3, s1, xs);
+        const __m256d sineHead = _mm256_fmadd_pd (x3, s1, r);
         const __m256d sine = _mm256_fmadd_pd (sineTail, x5, sineHead);
 
-        // Odd quadrants: the cosine polynomial, every coefficient negated above the second.
-        const __m256d flip = _mm256_and_pd (negate, signBit);
-        const __m256d k0 = _mm256_xor_pd (c0, flip), k1 = _mm256_xor_pd (c1, flip), k2 = _mm256_xor_pd (c2, flip),
-                      k3 = _mm256_xor_pd (c3, flip), k4 = _mm256_xor_pd (c4, flip);
         const __m256d x4 = _mm256_mul_pd (x2, x2);
         const __m256d x6 = _mm256_mul_pd (x2, x4);
-        const __m256d cosineHead = _mm256_fmadd_pd (x4, k2, _mm256_fmadd_pd (x2, k1, k0));
-        const __m256d cosineTail = _mm256_fmadd_pd (x2, k4, k3);
+        const __m256d cosineHead = _mm256_fmadd_pd (x4, c2, _mm256_fmadd_pd (x2, c1, c0));
+        const __m256d cosineTail = _mm256_fmadd_pd (x2, c4, c3);
         const __m256d cosine = _mm256_fmadd_pd (cosineTail, x6, cosineHead);
 
-        const __m256d odd = _mm256_castsi256_pd (
-            _mm256_sub_epi64 (_mm256_setzero_si256(), _mm256_cvtepi32_epi64 (_mm_and_si128 (n, one))));
-        __m128 result = _mm256_cvtpd_ps (_mm256_blendv_pd (sine, cosine, odd));
+        // Bit 0 of n to the sign bit chooses the polynomial, bit 1 there negates.
+        const __m256i quadrant = _mm256_cvtepi32_epi64 (n);
+        const __m256d odd = _mm256_castsi256_pd (_mm256_slli_epi64 (quadrant, 63));
+        const __m256d negate = _mm256_and_pd (_mm256_castsi256_pd (_mm256_slli_epi64 (quadrant, 62)), signBit);
+        const __m256d withSign = _mm256_xor_pd (_mm256_blendv_pd (sine, cosine, odd), negate);
+        __m128 result = _mm256_cvtpd_ps (withSign);
         result = _mm_blendv_ps (result, y, _mm_castsi128_ps (tiny));
         _mm_storeu_ps (out + k, result);
 

@@ -19,6 +19,20 @@ public:
         return state;
     }
 
+    // The filter copied out for a loop over a run and handed back after it, so that the loop
+    // keeps the state in a register: the same arithmetic as process.
+    struct Running
+    {
+        double pole, state;
+        double process (double x) noexcept
+        {
+            state = (1.0 - pole) * x + pole * state;
+            return state;
+        }
+    };
+    Running start() const noexcept { return { pole, state }; }
+    void finish (const Running& running) noexcept { state = running.state; }
+
     double getPole() const noexcept { return pole; }
     double getState() const noexcept { return state; }
     void setRateHolder (stk::Stk* holder) noexcept { rateHolder = holder; }

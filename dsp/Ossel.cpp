@@ -221,7 +221,7 @@ void Ossel::stageChunk (const double* x, int n, int channel, double* volumes, fl
         curved[i] = shapes[(size_t) shapeOf[(size_t) i]];
 }
 
-inline double Ossel::blockAndBlend (double x, double volume, float curved, OnePoleLP& blocker) noexcept
+inline double Ossel::blockAndBlend (double x, double volume, float curved, OnePoleLP::Running& blocker) noexcept
 {
     const float g = (float) volume;
     const auto out = (float) ((double) curved - blocker.process ((double) curved));
@@ -241,9 +241,10 @@ void Ossel::renderRun (double* samples, int numSamples, int channel) noexcept
         {
             std::array<float, chunkLength> curved;
             stageChunk (x, n, channel, volumes.data(), curved.data());
-            auto& blocker = dcBlockers[(size_t) channel];
+            auto blocker = dcBlockers[(size_t) channel].start();
             for (int i = 0; i < n; ++i)
                 x[i] = blockAndBlend (x[i], volumes[(size_t) i], curved[(size_t) i], blocker);
+            dcBlockers[(size_t) channel].finish (blocker);
         }
         else
         {
@@ -288,8 +289,8 @@ void Ossel::renderStereo (double* left, double* right, int numSamples) noexcept
     // two chains side by side keep the processor busy while either one waits.
     std::array<double, chunkLength> volumesL, volumesR;
     std::array<float, chunkLength> curvedL, curvedR;
-    auto& blockerL = dcBlockers[0];
-    auto& blockerR = dcBlockers[1];
+    auto blockerL = dcBlockers[0].start();
+    auto blockerR = dcBlockers[1].start();
     for (int start = 0; start < numSamples; start += chunkLength)
     {
         const int n = juce::jmin (chunkLength, numSamples - start);
@@ -303,6 +304,8 @@ void Ossel::renderStereo (double* left, double* right, int numSamples) noexcept
             r[i] = blockAndBlend (r[i], volumesR[(size_t) i], curvedR[(size_t) i], blockerR);
         }
     }
+    dcBlockers[0].finish (blockerL);
+    dcBlockers[1].finish (blockerR);
 }
 
 double Ossel::satClipCascade (double x, int) noexcept

@@ -66,7 +66,7 @@ private:
     void renderRun (double* samples, int numSamples, int channel) noexcept;
     void renderStereo (double* left, double* right, int numSamples) noexcept;
     void stageChunk (const double* x, int n, int channel, double* volumes, float* curved) noexcept;
-    static double blockAndBlend (double x, double volume, float curved, OnePoleLP& blocker) noexcept;
+    static double blockAndBlend (double x, double volume, float curved, OnePoleLP::Running& blocker) noexcept;
     double clipCurve (float x) const noexcept;
     static float stageShape (float x) noexcept; // the stage cascade before its DC blocker
     static void stageShapes (const float* x, float* shapes, int count) noexcept;
