@@ -1,8 +1,9 @@
 #pragma once
 
 // A windowed-sinc (exact Blackman) low-pass that brings an oversampled signal back to the base
-// rate, computing only the outputs it keeps, each as one dot product over contiguous memory. A 2x
-// signal held in pairs takes half the products, agreeing with the full sum to rounding.
+// rate, computing only the outputs it keeps over contiguous memory. At 2x the even and odd
+// samples are filtered apart and added; a signal held in pairs takes half the products. Both
+// agree with the plain sum over each window to rounding.
 
 #include "DotProduct.h"
 
@@ -51,10 +52,19 @@ public:
 
         // For a signal held in pairs (each sample twice, as the own oversampler's hold gives
         // it), the two taps that meet the same value are added first.
-        pairedCoefficients.assign (factor == 2 ? length / 2 : 0, Sample (0));
-        for (size_t m = 0; m < pairedCoefficients.size(); ++m)
+        const size_t halfLength = factor == 2 ? length / 2 : 0;
+        pairedCoefficients.assign (halfLength, Sample (0));
+        evenCoefficients.assign (halfLength, Sample (0));
+        oddCoefficients.assign (halfLength, Sample (0));
+        for (size_t m = 0; m < halfLength; ++m)
+        {
             pairedCoefficients[m] = coefficients[2 * m] + coefficients[2 * m + 1];
+            evenCoefficients[m] = coefficients[2 * m];
+            oddCoefficients[m] = coefficients[2 * m + 1];
+        }
         evens.assign (factor == 2 ? history.size() / 2 : 0, Sample (0));
+        odds.assign (evens.size(), Sample (0));
+        oddSums.assign (chunkOutputs, Sample (0));
         pairedHistory = length; // the zeros it starts from are pairs
     }
 
@@ -69,13 +79,28 @@ public:
             const auto appended = (size_t) factor * outputs;
             std::copy (oversampledIn, oversampledIn + appended, history.begin() + (ptrdiff_t) n);
             const bool paired = factor == 2 && heldInPairs (oversampledIn, appended);
-            if (paired && pairedHistory == n)
+            if (factor == 2)
             {
-                // Every window is held in pairs: half the products, over every other sample.
-                for (size_t k = 0; k < (n + appended) / 2; ++k)
+                // The even and odd samples apart, each with its own taps: every output is then
+                // two filters slid along contiguous runs. A window held in pairs meets each
+                // value twice, so it takes the summed pairs of taps over the even samples alone.
+                const size_t half = (n + appended) / 2;
+                for (size_t k = 0; k < half; ++k)
+                {
                     evens[k] = history[2 * k];
-                for (size_t o = 0; o < outputs; ++o)
-                    out[done + o] = dot (evens.data() + (o + 1), pairedCoefficients.data(), n / 2);
+                    odds[k] = history[2 * k + 1];
+                }
+                if (paired && pairedHistory == n)
+                {
+                    dot_product::sliding (evens.data() + 1, pairedCoefficients.data(), n / 2, out + done, 1, outputs);
+                }
+                else
+                {
+                    dot_product::sliding (evens.data() + 1, evenCoefficients.data(), n / 2, out + done, 1, outputs);
+                    dot_product::sliding (odds.data() + 1, oddCoefficients.data(), n / 2, oddSums.data(), 1, outputs);
+                    for (size_t o = 0; o < outputs; ++o)
+                        out[done + o] += oddSums[o];
+                }
             }
             else
             {
@@ -126,6 +151,6 @@ private:
     std::vector<Sample> coefficients;
     size_t length = 0;
     std::vector<Sample> history; // the last `length` inputs, oldest first, then room for a block
-    std::vector<Sample> pairedCoefficients, evens;
+    std::vector<Sample> pairedCoefficients, evenCoefficients, oddCoefficients, evens, odds, oddSums;
     size_t pairedHistory = 0; // how many of the last inputs are known to be held in pairs
 };

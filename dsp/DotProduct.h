@@ -1,15 +1,18 @@
 #pragma once
 
-// The inner products of the FIR filters (the oversamplers' half-band stages and the decimator),
-// with four running partial sums so that they vectorise.
+// The inner products of the FIR filters (the oversamplers' half-band stages and the decimator).
 
 #include <cstddef>
 
 namespace dot_product
 {
-// a[0] b[0] + a[1] b[1] + ... + a[n-1] b[n-1]
+// a[0] b[0] + a[1] b[1] + ... + a[n-1] b[n-1], with eight running partial sums so that it
+// vectorises.
 double plain (const double* a, const double* b, size_t n) noexcept;
 
-// (a[0] + c[0]) b[0] + ... + (a[n-1] + c[n-1]) b[n-1]: a symmetric filter's two halves at once.
-double folded (const double* a, const double* c, const double* b, size_t n) noexcept;
+// A filter slid along a signal: out[i * outStride] = x[i] c[0] + x[i + 1] c[1] + ... +
+// x[i + taps - 1] c[taps - 1] for i < count, each sum taken in that order from zero. Sixteen
+// outputs are summed side by side, so that each coefficient is read once for all of them and
+// no sum has to be gathered from vector lanes; every processor gives the same bits.
+void sliding (const double* x, const double* c, size_t taps, double* out, size_t outStride, size_t count) noexcept;
 } // namespace dot_product

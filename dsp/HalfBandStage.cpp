@@ -89,11 +89,9 @@ void HalfBandStage::processSamplesUp (const juce::dsp::AudioBlock<const double>&
 
         const auto* taps = up.taps.data();
         const auto length = up.taps.size();
+        dot_product::sliding (held, taps, length, out, 2, n);
         for (size_t i = 0; i < n; ++i)
-        {
-            out[2 * i] = dot_product::plain (held + i, taps, length);
             out[2 * i + 1] = held[i + up.oddPosition] * up.centre;
-        }
         run.keepLast (n);
     }
 }
@@ -123,8 +121,9 @@ void HalfBandStage::processSamplesDown (juce::dsp::AudioBlock<double>& output)
 
         const auto* taps = down.taps.data();
         const auto length = down.taps.size();
+        dot_product::sliding (even, taps, length, y, 1, n);
         for (size_t i = 0; i < n; ++i)
-            y[i] = dot_product::plain (even + i, taps, length) + odd[i] * down.centre;
+            y[i] += odd[i] * down.centre;
         evenRun.keepLast (n);
         oddRun.keepLast (n);
     }
