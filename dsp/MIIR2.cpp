@@ -166,6 +166,51 @@ struct Biquad
         s = { s1, s2 };
     }
 };
+// Both channels of one filter side by side in a pair of doubles: the same operations on each
+// channel as Biquad, so the same bits.
+using Two = double __attribute__ ((vector_size (16)));
+
+struct StereoBiquad
+{
+    Two b0, b1, b2, a1, a2, s1, s2;
+
+    StereoBiquad() = default;
+    StereoBiquad (const double* l, const double* r, const std::array<double, 2>& sl, const std::array<double, 2>& sr)
+        : b0 { l[0], r[0] }, b1 { l[1], r[1] }, b2 { l[2], r[2] }, a1 { l[3], r[3] }, a2 { l[4], r[4] },
+          s1 { sl[0], sr[0] }, s2 { sl[1], sr[1] } {}
+
+    Two next (Two input) noexcept
+    {
+        const Two output = (input * b0) + s1;
+        s1 = (input * b1) - (output * a1) + s2;
+        s2 = (input * b2) - (output * a2);
+        return output;
+    }
+
+    void store (std::array<double, 2>& left, std::array<double, 2>& right) const noexcept
+    {
+        double l1 = s1[0], l2 = s2[0], r1 = s1[1], r2 = s2[1];
+        for (auto* v : { &l1, &l2, &r1, &r2 })
+            juce::dsp::util::snapToZero (*v);
+        left = { l1, l2 };
+        right = { r1, r2 };
+    }
+};
+
+// A run of filters in series over both channels, sample by sample: each filter waits only for
+// the one before it on the same sample, so the processor overlaps their recursions.
+template <size_t count>
+void runSeries (std::array<StereoBiquad, count>& filters, double* left, double* right, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        Two x { left[i], right[i] };
+        for (auto& f : filters)
+            x = f.next (x);
+        left[i] = x[0];
+        right[i] = x[1];
+    }
+}
 } // namespace
 
 void MIIR2::processMono (double* x, int n) noexcept
@@ -196,40 +241,39 @@ void MIIR2::processChain (MIIR2* const* filters, size_t count, juce::AudioBuffer
         return;
     }
 
+    // Four at a time: more would spill the filters' state out of the registers.
+    auto* left = buffer.getWritePointer (0);
+    auto* right = buffer.getWritePointer (1);
+    const int samples = buffer.getNumSamples();
     size_t k = 0;
-    for (; k + 1 < n; k += 2)
-        processStereoPair (*active[k], *active[k + 1], buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples());
-    if (k < n)
-        active[k]->processStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples());
+    for (; k + 4 <= n; k += 4)
+        processStereoSeries<4> (active.data() + k, left, right, samples);
+    switch (n - k)
+    {
+        case 3: processStereoSeries<3> (active.data() + k, left, right, samples); break;
+        case 2: processStereoSeries<2> (active.data() + k, left, right, samples); break;
+        case 1: processStereoSeries<1> (active.data() + k, left, right, samples); break;
+        default: break;
+    }
 }
 
-void MIIR2::processStereoPair (MIIR2& first, MIIR2& second, double* left, double* right, int n) noexcept
+template <size_t count>
+void MIIR2::processStereoSeries (MIIR2* const* filters, double* left, double* right, int n) noexcept
 {
-    Biquad l1 (first.coefficients[0]->getRawCoefficients(), first.state[0]);
-    Biquad r1 (first.coefficients[1]->getRawCoefficients(), first.state[1]);
-    Biquad l2 (second.coefficients[0]->getRawCoefficients(), second.state[0]);
-    Biquad r2 (second.coefficients[1]->getRawCoefficients(), second.state[1]);
-    for (int i = 0; i < n; ++i)
+    std::array<StereoBiquad, count> series;
+    for (size_t k = 0; k < count; ++k)
     {
-        left[i] = l2.next (l1.next (left[i]));
-        right[i] = r2.next (r1.next (right[i]));
+        const auto& f = *filters[k];
+        series[k] = StereoBiquad (f.coefficients[0]->getRawCoefficients(), f.coefficients[1]->getRawCoefficients(),
+                                  f.state[0], f.state[1]);
     }
-    l1.store (first.state[0]);
-    r1.store (first.state[1]);
-    l2.store (second.state[0]);
-    r2.store (second.state[1]);
+    runSeries (series, left, right, n);
+    for (size_t k = 0; k < count; ++k)
+        series[k].store (filters[k]->state[0], filters[k]->state[1]);
 }
 
 void MIIR2::processStereo (double* left, double* right, int n) noexcept
 {
-    // Both channels in one loop: their recursions are independent, so the processor overlaps them.
-    Biquad l (coefficients[0]->getRawCoefficients(), state[0]);
-    Biquad r (coefficients[1]->getRawCoefficients(), state[1]);
-    for (int i = 0; i < n; ++i)
-    {
-        left[i] = l.next (left[i]);
-        right[i] = r.next (right[i]);
-    }
-    l.store (state[0]);
-    r.store (state[1]);
+    MIIR2* self = this;
+    processStereoSeries<1> (&self, left, right, n);
 }

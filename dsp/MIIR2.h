@@ -61,7 +61,8 @@ private:
     void advanceRamps() noexcept;
     void processMono (double* samples, int numSamples) noexcept;
     void processStereo (double* left, double* right, int numSamples) noexcept;
-    static void processStereoPair (MIIR2& first, MIIR2& second, double* left, double* right, int numSamples) noexcept;
+    template <size_t count>
+    static void processStereoSeries (MIIR2* const* filters, double* left, double* right, int numSamples) noexcept;
     void setPair (RampIndex left, float leftValue, float rightValue, std::array<float, 2>& store);
     void computePeak (int channel);
 

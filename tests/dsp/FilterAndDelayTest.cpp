@@ -163,53 +163,57 @@ TEST (MIIR2, FiltersExactlyAsTheFrameworkBiquadInStereoAndMono)
 
 TEST (MIIR2, AChainRunsAsEachFilterInTurn)
 {
-    // Five filters, one bypassed (so an odd number of them runs), against the same five one by
-    // one: the same output to the last bit and the same ramps, in stereo and in mono.
-    for (juce::uint32 channels : { 2u, 1u })
+    // Chains with the third filter bypassed (so that 2, 4, 5 and 7 of them run: whole groups of
+    // four and what is left), against the same filters one by one: the same output to the last
+    // bit and the same ramps, in stereo and in mono.
+    for (int total : { 3, 5, 6, 8 })
     {
-        auto makeFive = [channels]
+        for (juce::uint32 channels : { 2u, 1u })
         {
-            std::vector<std::unique_ptr<MIIR2>> five;
-            for (int k = 0; k < 5; ++k)
+            auto makeChain = [channels, total]
             {
-                auto f = std::make_unique<MIIR2> (MIIR2::peak);
-                f->prepare (specAt (48000.0, channels), 0);
-                f->setFilterFreq (100.0f * (float) (k + 1), 150.0f * (float) (k + 1));
-                f->setQValue (0.5f + 0.3f * (float) k, -1.0f);
-                f->setQGain (k % 2 == 0 ? 2.5f : 0.5f, -1.0f);
-                f->setBypassed (k == 2);
-                five.push_back (std::move (f));
-            }
-            return five;
-        };
-        auto chained = makeFive(), single = makeFive();
-        std::vector<MIIR2*> chain;
-        for (auto& f : chained)
-            chain.push_back (f.get());
+                std::vector<std::unique_ptr<MIIR2>> filters;
+                for (int k = 0; k < total; ++k)
+                {
+                    auto f = std::make_unique<MIIR2> (MIIR2::peak);
+                    f->prepare (specAt (48000.0, channels), 0);
+                    f->setFilterFreq (100.0f * (float) (k + 1), 150.0f * (float) (k + 1));
+                    f->setQValue (0.5f + 0.3f * (float) k, -1.0f);
+                    f->setQGain (k % 2 == 0 ? 2.5f : 0.5f, -1.0f);
+                    f->setBypassed (k == 2);
+                    filters.push_back (std::move (f));
+                }
+                return filters;
+            };
+            auto chained = makeChain(), single = makeChain();
+            std::vector<MIIR2*> chain;
+            for (auto& f : chained)
+                chain.push_back (f.get());
 
-        juce::Random random (9);
-        for (int length : { 512, 3, 100 })
-        {
-            juce::AudioBuffer<double> x ((int) channels, length);
-            for (int c = 0; c < (int) channels; ++c)
-                for (int i = 0; i < length; ++i)
-                    x.setSample (c, i, random.nextDouble() - 0.5);
-            auto expected = x;
+            juce::Random random (9);
+            for (int length : { 512, 3, 100 })
+            {
+                juce::AudioBuffer<double> x ((int) channels, length);
+                for (int c = 0; c < (int) channels; ++c)
+                    for (int i = 0; i < length; ++i)
+                        x.setSample (c, i, random.nextDouble() - 0.5);
+                auto expected = x;
+                for (auto& f : single)
+                    f->process (expected);
+                MIIR2::processChain (chain.data(), chain.size(), x);
+                for (int c = 0; c < (int) channels; ++c)
+                    for (int i = 0; i < length; ++i)
+                        ASSERT_EQ (x.getSample (c, i), expected.getSample (c, i)) << channels << " channels, sample " << i;
+                for (size_t k = 0; k < chained.size(); ++k)
+                    EXPECT_EQ (chained[k]->getTargetFrequency (0), single[k]->getTargetFrequency (0));
+            }
+            for (auto* f : chain)
+                f->updateCoefficients();
             for (auto& f : single)
-                f->process (expected);
-            MIIR2::processChain (chain.data(), chain.size(), x);
-            for (int c = 0; c < (int) channels; ++c)
-                for (int i = 0; i < length; ++i)
-                    ASSERT_EQ (x.getSample (c, i), expected.getSample (c, i)) << channels << " channels, sample " << i;
+                f->updateCoefficients();
             for (size_t k = 0; k < chained.size(); ++k)
-                EXPECT_EQ (chained[k]->getTargetFrequency (0), single[k]->getTargetFrequency (0));
+                EXPECT_EQ (chained[k]->getFrequency (0), single[k]->getFrequency (0)) << "the ramps moved alike";
         }
-        for (auto* f : chain)
-            f->updateCoefficients();
-        for (auto& f : single)
-            f->updateCoefficients();
-        for (size_t k = 0; k < chained.size(); ++k)
-            EXPECT_EQ (chained[k]->getFrequency (0), single[k]->getFrequency (0)) << "the ramps moved alike";
     }
 }
 
