@@ -203,17 +203,29 @@ void Ossel::stageChunk (const double* x, int n, int channel, double* volumes, fl
     for (int i = 0; i < n; ++i)
         volumes[i] = smoother.getNextValue();
 
+    std::array<float, chunkLength> inputs;
+    for (int i = 0; i < n; ++i)
+        inputs[(size_t) i] = (float) ((double) (float) volumes[i] * x[i]);
+
+    // Without a repeat (a free signal at the base rate) the chunk is curved as it stands.
+    int repeats = 0;
+    for (int i = 1; i < n; ++i)
+        repeats += ossel_loops::sameBits (inputs[(size_t) i], inputs[(size_t) i - 1]) ? 1 : 0;
+    if (repeats == 0)
+    {
+        stageShapes (inputs.data(), curved, n);
+        return;
+    }
+
     std::array<float, chunkLength> distinct, shapes;
     std::array<int, chunkLength> shapeOf;
-    auto curveInput = [&] (int i) { return (float) ((double) (float) volumes[i] * x[i]); };
-    distinct[0] = curveInput (0);
+    distinct[0] = inputs[0];
     shapeOf[0] = 0;
     int count = 1;
     for (int i = 1; i < n; ++i)
     {
-        const auto in = curveInput (i);
-        if (! ossel_loops::sameBits (in, distinct[(size_t) count - 1]))
-            distinct[(size_t) count++] = in;
+        if (! ossel_loops::sameBits (inputs[(size_t) i], distinct[(size_t) count - 1]))
+            distinct[(size_t) count++] = inputs[(size_t) i];
         shapeOf[(size_t) i] = count - 1;
     }
     stageShapes (distinct.data(), shapes.data(), count);
@@ -306,6 +318,45 @@ void Ossel::renderStereo (double* left, double* right, int numSamples) noexcept
     }
     dcBlockers[0].finish (blockerL);
     dcBlockers[1].finish (blockerR);
+}
+
+void Ossel::renderTwo (Ossel& first, double* const* firstChannels, Ossel& second, double* const* secondChannels,
+                       int numChannels, int numSamples) noexcept
+{
+    const auto stageRunning = [] (const Ossel& o)
+    { return o.renderFunction != &Ossel::cleanRender && o.cascadeFunction == &Ossel::satStageCascade; };
+    if (numChannels < 2 || ! stageRunning (first) || ! stageRunning (second))
+    {
+        first.renderChannels (firstChannels, numChannels, numSamples);
+        second.renderChannels (secondChannels, numChannels, numSamples);
+        return;
+    }
+
+    // Four DC blockers (two saturators, two channels each) step together.
+    struct Lane
+    {
+        Ossel& ossel;
+        double* x;
+        int channel;
+        OnePoleLP::Running blocker;
+        std::array<double, chunkLength> volumes;
+        std::array<float, chunkLength> curved;
+    };
+    std::array<Lane, 4> lanes { Lane { first, firstChannels[0], 0, first.dcBlockers[0].start(), {}, {} },
+                                Lane { first, firstChannels[1], 1, first.dcBlockers[1].start(), {}, {} },
+                                Lane { second, secondChannels[0], 0, second.dcBlockers[0].start(), {}, {} },
+                                Lane { second, secondChannels[1], 1, second.dcBlockers[1].start(), {}, {} } };
+    for (int start = 0; start < numSamples; start += chunkLength)
+    {
+        const int n = juce::jmin (chunkLength, numSamples - start);
+        for (auto& lane : lanes)
+            lane.ossel.stageChunk (lane.x + start, n, lane.channel, lane.volumes.data(), lane.curved.data());
+        for (int i = 0; i < n; ++i)
+            for (auto& lane : lanes)
+                lane.x[start + i] = blockAndBlend (lane.x[start + i], lane.volumes[(size_t) i], lane.curved[(size_t) i], lane.blocker);
+    }
+    for (auto& lane : lanes)
+        lane.ossel.dcBlockers[(size_t) lane.channel].finish (lane.blocker);
 }
 
 double Ossel::satClipCascade (double x, int) noexcept

@@ -43,6 +43,10 @@ public:
     // channels worked side by side.
     void renderChannels (double* const* channels, int numChannels, int numSamples) noexcept;
 
+    // renderChannels on two saturators that do not depend on each other, worked side by side.
+    static void renderTwo (Ossel& first, double* const* firstChannels, Ossel& second, double* const* secondChannels,
+                           int numChannels, int numSamples) noexcept;
+
     void satRender (double& sample, int channel) noexcept;
     void cleanRender (double&, int) noexcept {}
 

@@ -316,9 +316,8 @@ void HaldenModule::addO2Difference (juce::AudioBuffer<double>& x)
     auto* const* driven = o2DriveBuffer.getArrayOfWritePointers();
     auto* const* reference = o2RefBuffer.getArrayOfWritePointers();
     o2DriveClip.renderChannels (driven, channels, n);
-    o2DriveStage.renderChannels (driven, channels, n);
     o2RefClip.renderChannels (reference, channels, n);
-    o2RefStage.renderChannels (reference, channels, n);
+    Ossel::renderTwo (o2DriveStage, driven, o2RefStage, reference, channels, n);
 
     const double differenceGain = o2DifferenceGain.load();
     for (int c = 0; c < x.getNumChannels(); ++c)

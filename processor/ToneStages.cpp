@@ -440,9 +440,15 @@ void ToneStages::processO2 (juce::AudioBuffer<double>& buffer)
     AudioBufferUtils::copyInto (buffer, o2DriveBuffer);
     AudioBufferUtils::copyInto (buffer, o2CleanBuffer);
 
-    juce::dsp::AudioBlock<double> drive (o2DriveBuffer), clean (o2CleanBuffer);
-    renderPair (*o2DriveStageA, *o2DriveStageB, drive);
-    renderPair (*o2CleanStageA, *o2CleanStageB, clean);
+    // The two drives' clip stages, then their stage cascades side by side: the same as each
+    // pair in turn, because neither saturator depends on another.
+    const int channels = juce::jmin (2, buffer.getNumChannels());
+    const int n = buffer.getNumSamples();
+    auto* const* drive = o2DriveBuffer.getArrayOfWritePointers();
+    auto* const* clean = o2CleanBuffer.getArrayOfWritePointers();
+    o2DriveStageA->renderChannels (drive, channels, n);
+    o2CleanStageA->renderChannels (clean, channels, n);
+    Ossel::renderTwo (*o2DriveStageB, drive, *o2CleanStageB, clean, channels, n);
 
     // Only what the extra drive changes is added.
     for (int c = 0; c < buffer.getNumChannels(); ++c)

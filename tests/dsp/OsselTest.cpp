@@ -152,6 +152,43 @@ TEST (Ossel, BothChannelsTogetherEqualEachChannelInTurn)
     }
 }
 
+TEST (Ossel, TwoSaturatorsTogetherEqualEachInTurn)
+{
+    // Two stage cascades at different volumes over different signals (as O2's drive and
+    // reference), worked side by side, against each on its own; a clip cascade falls back.
+    std::vector<double> a, b;
+    for (int i = 0; i < 3000; ++i)
+    {
+        a.push_back (0.9 * std::sin (0.021 * i));
+        b.push_back (i % 200 < 100 ? 0.0 : 1.4 * std::cos (0.005 * i));
+    }
+    for (int secondMode : { Ossel::stageCascade, Ossel::clipCascade })
+    {
+        Saturator one (Ossel::stageCascade), two (secondMode), oneAlone (Ossel::stageCascade), twoAlone (secondMode);
+        for (auto* s : { &one, &oneAlone })
+            s->ossel.setVolume (0.8f);
+        for (auto* s : { &two, &twoAlone })
+            s->ossel.setVolume (0.3f);
+        auto aL = a, aR = b, bL = b, bR = a;
+        auto aL2 = a, aR2 = b, bL2 = b, bR2 = a;
+        for (size_t start = 0; start < a.size(); start += 512)
+        {
+            const auto n = (int) std::min<size_t> (512, a.size() - start);
+            double* first[] = { aL.data() + start, aR.data() + start };
+            double* second[] = { bL.data() + start, bR.data() + start };
+            Ossel::renderTwo (one.ossel, first, two.ossel, second, 2, n);
+            double* firstAlone[] = { aL2.data() + start, aR2.data() + start };
+            double* secondAlone[] = { bL2.data() + start, bR2.data() + start };
+            oneAlone.ossel.renderChannels (firstAlone, 2, n);
+            twoAlone.ossel.renderChannels (secondAlone, 2, n);
+        }
+        ASSERT_EQ (aL, aL2);
+        ASSERT_EQ (aR, aR2);
+        ASSERT_EQ (bL, bL2);
+        ASSERT_EQ (bR, bR2);
+    }
+}
+
 TEST (Ossel, ClipCascadeThirdIsTheQuotientForEveryFloat)
 {
     // The block path's third of a square (a fused reciprocal and correction where the processor
