@@ -34,7 +34,7 @@ struct Coefficients
     double invHalfPi, halfPi, c0, c1, c2, c3, c4, s1, s2, s3;
 };
 
-const Coefficients first { fromBits (0x41645f306dc9c883), fromBits (0x3ff921fb54442d18),
+const Coefficients constants { fromBits (0x41645f306dc9c883), fromBits (0x3ff921fb54442d18),
                            fromBits (0x3ff0000000000000), fromBits (0xbfdffffffd0c621c),
                            fromBits (0x3fa55553e1068f19), fromBits (0xbf56c087e89a359d),
                            fromBits (0x3ef99343027bf8c3), fromBits (0xbfc555545995a603),
@@ -50,10 +50,10 @@ constexpr int reducedTop = 0x42e;
 BRENMOOR_FMA_TARGET
 void vectorPath (const float* in, float* out, int count) noexcept
 {
-    const __m256d invHalfPi = _mm256_set1_pd (first.invHalfPi), halfPi = _mm256_set1_pd (first.halfPi);
-    const __m256d s1 = _mm256_set1_pd (first.s1), s2 = _mm256_set1_pd (first.s2), s3 = _mm256_set1_pd (first.s3);
-    const __m256d c0 = _mm256_set1_pd (first.c0), c1 = _mm256_set1_pd (first.c1), c2 = _mm256_set1_pd (first.c2),
-                  c3 = _mm256_set1_pd (first.c3), c4 = _mm256_set1_pd (first.c4);
+    const __m256d invHalfPi = _mm256_set1_pd (constants.invHalfPi), halfPi = _mm256_set1_pd (constants.halfPi);
+    const __m256d s1 = _mm256_set1_pd (constants.s1), s2 = _mm256_set1_pd (constants.s2), s3 = _mm256_set1_pd (constants.s3);
+    const __m256d c0 = _mm256_set1_pd (constants.c0), c1 = _mm256_set1_pd (constants.c1), c2 = _mm256_set1_pd (constants.c2),
+                  c3 = _mm256_set1_pd (constants.c3), c4 = _mm256_set1_pd (constants.c4);
     const __m128i fieldMask = _mm_set1_epi32 (0x7ff), half = _mm_set1_epi32 (0x800000);
     const __m256d signBit = _mm256_set1_pd (-0.0);
 
