@@ -166,12 +166,12 @@ bool heldInPairs (const double* samples, const double* volumes, int numSamples) 
 // sample and its volume, so a chunk held in pairs is curved once per pair and copied.
 void clipChunk (double* samples, const double* volumes, int numSamples) noexcept
 {
-    if (numSamples > 64 || ! heldInPairs (samples, volumes, numSamples))
+    std::array<double, 32> once {}, onceVolumes {};
+    if (numSamples > (int) (2 * once.size()) || ! heldInPairs (samples, volumes, numSamples))
     {
         clipRun (samples, volumes, numSamples);
         return;
     }
-    std::array<double, 32> once {}, onceVolumes {};
     const int pairs = numSamples / 2;
     for (int k = 0; k < pairs; ++k)
     {
@@ -196,9 +196,8 @@ double Ossel::clipCascadeThird (double square) noexcept
 void Ossel::stageChunk (const double* x, int n, int channel, double* volumes, float* curved) noexcept
 {
     // The curves of the whole chunk come first; the DC blocker, which runs in order, follows.
-    // Each distinct input is curved once (the own oversampler holds every sample twice, and
-    // silence repeats), and four curves are worked out side by side, so that the processor
-    // overlaps their sines.
+    // Each distinct input is curved once: the own oversampler holds every sample twice, and
+    // silence repeats.
     auto& smoother = volumeSmoothers[(size_t) channel];
     for (int i = 0; i < n; ++i)
         volumes[i] = smoother.getNextValue();

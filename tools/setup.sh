@@ -16,7 +16,7 @@ packages=(
     clang libclang-rt-14-dev
     # peer plug-ins the host benchmark compares against
     calf-plugins lsp-plugins-lv2
-    # the LV2 specification bundles an audio workstation has: the host tests must pass beside them
+    # the LV2 core and extension bundles an audio workstation has: the host tests must pass beside them
     lv2-dev
 )
 
