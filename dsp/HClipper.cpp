@@ -67,7 +67,7 @@ void HClipper::setupOS()
         oversamplers[index] = std::move (os);
     }
 
-    latencyDelay = std::make_unique<MDelayLine2> (juce::jmax (3, maximumLatencySamples));
+    latencyDelay = std::make_unique<FractionalDelay> (juce::jmax (3, maximumLatencySamples));
     for (auto& os : oversamplers)
         os->reset();
 }
@@ -89,9 +89,8 @@ void HClipper::prepare (const juce::dsp::ProcessSpec& newSpec)
         os->reset();
     }
     oversamplerIndex = 2;
-    const auto latency = oversamplers[(size_t) oversamplerIndex]->getLatencyInSamples();
-    latencyDelay->setDelay (juce::jlimit (0.0, (double) (latencyDelay->getMaximumDelay() - 1), (double) latency));
-    latencySamples = (int) latency;
+    latency = oversamplers[(size_t) oversamplerIndex]->getLatencyInSamples();
+    latencyDelay->setDelay (latency);
 
     copyBuffer.setSize ((int) juce::jmax (1u, spec.numChannels), (int) spec.maximumBlockSize, false, true, false);
 

@@ -6,7 +6,7 @@
 
 #include "DriftSource.h"
 #include "HalfBandOversampler.h"
-#include "MDelayLine2.h"
+#include "FractionalDelay.h"
 #include "equaliser/HaldenBandFilter.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -37,8 +37,10 @@ public:
     // The gain reduction in dB the meters show; readable from any thread.
     float getGainReductionDb() const noexcept { return displayedGainReduction.load (std::memory_order_relaxed); }
 
-    int getLatencySamples() const noexcept { return latencySamples; }
-    MDelayLine2& getLatencyDelay() noexcept { return *latencyDelay; }
+    // The delay of the 4x oversampler in samples, its fraction included, and a delay line set to it
+    // (the processor's delta path).
+    double getLatency() const noexcept { return latency; }
+    FractionalDelay& getLatencyDelay() noexcept { return *latencyDelay; }
     HaldenBandFilter& getColourFilter (int index) noexcept { return index == 0 ? *colourFilterA : *colourFilterB; }
     void setDriftSource (DriftSource* source) noexcept;
     void setDualMono (bool on) noexcept;
@@ -66,8 +68,8 @@ private:
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     std::array<std::unique_ptr<HalfBandOversampler>, 4> oversamplers;
     int oversamplerIndex = 2;
-    std::unique_ptr<MDelayLine2> latencyDelay;
-    int latencySamples = 0;
+    std::unique_ptr<FractionalDelay> latencyDelay;
+    double latency = 0.0;
     juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> grDisplay;
     std::atomic<float> displayedGainReduction { 0.0f };
     std::atomic<bool> resetRequested { false };

@@ -1,8 +1,9 @@
 #pragma once
 
 // The own 2x oversampler ("VINT."): the up-path holds each sample for two oversampled samples (in
-// single precision), the down-path is a windowed-sinc decimator in double precision. Latency about
-// 20 base-rate samples for one pass up and down.
+// single precision), the down-path is a windowed-sinc decimator in double precision. One pass up
+// and down delays by 19.75 base-rate samples: the hold's quarter sample plus the 81-tap filter's
+// 40 oversampled samples, less the half sample of the phase the decimator keeps.
 
 #include "Decimator.h"
 
@@ -28,6 +29,8 @@ public:
     static constexpr float speedRatio = 0.5f;
     static constexpr float cutoffRatio = 0.43f;
     static constexpr int filterOrder = 80;
+    // The delay of one pass up and down, in base-rate samples (the response is symmetric about it).
+    static constexpr double passLatency = 19.75;
 
 private:
     struct HoldState

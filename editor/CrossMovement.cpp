@@ -41,6 +41,10 @@ void CrossMovement::mouseDown (const juce::MouseEvent& e)
 void CrossMovement::mouseUp (const juce::MouseEvent&)
 {
     stopTimer (linkTimer);
+    // The movement since the last step, however quick the release: the two always end equal and
+    // opposite.
+    if (armed)
+        timerCallback (linkTimer);
     pressedName = "empty";
     armed = false;
 }

@@ -2,7 +2,8 @@
 
 // Couples two knobs: dragging one with the link modifier held (Shift) moves the other by the
 // same amount the other way, so raising the drive by 3 dB lowers the output by 3 dB. Invisible;
-// it only listens to the knobs' mouse events and follows the pressed one every 100 ms.
+// it only listens to the knobs' mouse events and follows the pressed one every 100 ms, and once
+// more when the mouse is released.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -57,7 +57,9 @@ void LatencyReporter::report (int latencySamples) noexcept
 
 void LatencyReporter::reportNow (int latencySamples)
 {
+    // What this thread says is the newest: a value the audio thread posted earlier is dropped.
     const juce::ScopedLock lock (setterLock);
+    pending.store (-1, std::memory_order_relaxed);
     if (processor.getLatencySamples() != latencySamples)
         processor.setLatencySamples (latencySamples);
 }
@@ -69,8 +71,11 @@ void LatencyReporter::run()
         wake->wait();
         if (threadShouldExit())
             return;
+        // Taken under the setter's lock, so a value reported directly in the meantime is never
+        // overwritten by an older one.
+        const juce::ScopedLock lock (setterLock);
         const int latency = pending.exchange (-1, std::memory_order_acquire);
-        if (latency >= 0)
-            reportNow (latency);
+        if (latency >= 0 && processor.getLatencySamples() != latency)
+            processor.setLatencySamples (latency);
     }
 }

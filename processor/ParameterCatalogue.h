@@ -1,8 +1,10 @@
 #pragma once
 
-// Every parameter in host order: ID, display name, range, step, skew, default and the functions
-// that turn a value into the text the host shows and typed text back into a value.
+// Every parameter in host order: ID, display name, range, step, skew, default, the functions
+// that turn a value into the text the host shows and typed text back into a value, and how its
+// values step for the host.
 
+#include "HostParameter.h"
 #include "ParameterText.h"
 
 #include <vector>
@@ -15,6 +17,7 @@ struct ParameterRow
     float initial; // the default, which the parameter's mirror starts from
     ParameterText::ValueToText toText;
     ParameterText::TextToValue fromText;
+    ParameterSteps steps; // what hosts are told: continuous, a toggle or named positions
 };
 
 // Indices follow ParamIndex; the last row exists under the AAX wrapper only.

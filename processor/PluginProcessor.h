@@ -5,11 +5,13 @@
 
 #include "Globals.h"
 #include "ParameterIndex.h"
+#include "HostParameter.h"
 #include "ParameterText.h"
 #include "LatencyReporter.h"
 #include "LevelMeters.h"
 #include "ToneStages.h"
 #include "dsp/HClipper.h"
+#include "dsp/FractionalDelay.h"
 #include "dsp/MDelayLine2.h"
 #include "dsp/MasterGain.h"
 #include "dsp/MixUtil.h"
@@ -134,8 +136,11 @@ public:
     void setParam (juce::String parameterID, bool enabled);
     bool isStageEnabled (int index) const noexcept { return stageEnabled[(size_t) index].load(); }
 
-    // The latency the current settings call for (what is reported to the host).
+    // The latency the current settings call for (what is reported to the host): the processed
+    // path's true delay, the clipper's share included, rounded once to the nearest sample.
     int computeLatency() const noexcept;
+    // The processed path's true delay in samples, its fraction included.
+    double getExactLatency() const noexcept { return exactLatency(); }
     int getOversamplerIndex() const noexcept { return toneStages.oversamplerIndex; }
     ToneStages& getToneStages() noexcept { return toneStages; }
     HClipper& getClipper() noexcept { return *clipper; }
@@ -184,8 +189,9 @@ private:
                     float end,
                     float interval,
                     float skew,
-                    ParameterText::ValueToText valueToText = ParameterText::plain(),
-                    ParameterText::TextToValue textToValue = ParameterText::number());
+                    ParameterText::ValueToText valueToText,
+                    ParameterText::TextToValue textToValue,
+                    ParameterSteps steps);
     void keepValuesMissingFrom (juce::ValueTree& tree) const;
     void clearUndoHistory();
     void clearUndoHistoryIfDue();
@@ -214,16 +220,19 @@ private:
     // the marked follow-ups at the start of its next block (or prepareToPlay runs them at once).
     void markForFollowUp (int index) noexcept;
     void applyPendingUpdates();
+    void runFollowUps();
     void runFollowUp (int index);
     void checkLatency();
     void updateOS();
     void reportLatency();
     void reportRunningLatency() noexcept;
-    int latencyOfChain() const noexcept;
+    double delayOfChain() const noexcept;
+    double exactLatency() const noexcept;
 
     void runChain (juce::AudioBuffer<double>& buffer);
     void driftStepIfDue();
     void delayThrough (MDelayLine2& line, juce::AudioBuffer<double>& buffer);
+    static void delayThrough (FractionalDelay& delay, juce::AudioBuffer<double>& buffer) { delay.process (buffer); }
 
     juce::AudioBuffer<double> doubleBuffer;
 
@@ -243,7 +252,9 @@ private:
     juce::AudioBuffer<double> dryBuffer, deltaDryBuffer;
     std::unique_ptr<HClipper> clipper = std::make_unique<HClipper>();
     static constexpr int maximumChainLatency = 8192;
-    std::unique_ptr<MDelayLine2> dryDelay = std::make_unique<MDelayLine2> (maximumChainLatency);
+    // The dry path takes the processed path's exact delay, its fraction included, so the mix never
+    // combs; the host's bypass takes the reported (whole) latency.
+    std::unique_ptr<FractionalDelay> dryDelay = std::make_unique<FractionalDelay> (maximumChainLatency);
     std::unique_ptr<MDelayLine2> bypassDelay = std::make_unique<MDelayLine2> (maximumChainLatency);
     juce::uint32 lastDriftMs = 0;
 

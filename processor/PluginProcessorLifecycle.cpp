@@ -43,10 +43,13 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     for (const auto& id : parameterIds)
         if (auto* value = valueTreeState.getRawParameterValue (id))
             parameterChanged (id, value->load());
-    runningLatency = -1;
-    applyPendingUpdates();
+    // The host reads the latency as soon as this returns (a VST3 host right after activating):
+    // it is reported here, on this thread, not handed to the reporter thread.
+    runFollowUps();
+    runningLatency = computeLatency();
+    bypassDelay->setDelay (runningLatency);
     latencyReporter.start();
-    reportLatency();
+    latencyReporter.reportNow (runningLatency);
 }
 
 //==================================================================================================
@@ -57,11 +60,16 @@ void PluginProcessor::markForFollowUp (int index) noexcept
 
 void PluginProcessor::applyPendingUpdates()
 {
+    runFollowUps();
+    reportRunningLatency();
+}
+
+void PluginProcessor::runFollowUps()
+{
     auto pending = pendingFollowUps.exchange (0);
     for (int index = 0; pending != 0; ++index, pending >>= 1)
         if ((pending & 1) != 0)
             runFollowUp (index);
-    reportRunningLatency();
 }
 
 void PluginProcessor::reportRunningLatency() noexcept
@@ -166,28 +174,34 @@ void PluginProcessor::updateOS()
     }
     toneStages.oversamplerIndex = index;
 
-    dryDelay->setDelay (latencyOfChain());
+    dryDelay->setDelay (delayOfChain());
 }
 
-int PluginProcessor::latencyOfChain() const noexcept
+double PluginProcessor::delayOfChain() const noexcept
 {
     if (mirror (ParamIndex::osSwitch) == 0.0f)
-        return 0;
+        return 0.0;
 
     const float type = mirror (ParamIndex::osType);
     if (type != 1.0f && type != 2.0f)
-        return 40; // "VINT.": two passes through the own 2x oversampler, 20 samples each
+        return 2.0 * OverSampling::passLatency; // "VINT.": two passes through the hold oversampler
 
     const double fs = processSpec.sampleRate;
     const int index = type == 1.0f ? 1 : fs <= 48000.0 ? 3 : (fs >= 88200.0 && fs <= 96000.0) ? 2 : 1;
     return toneStages.soulOversamplerLatency (index) + toneStages.satOversamplerLatency (index);
 }
 
-int PluginProcessor::computeLatency() const noexcept
+double PluginProcessor::exactLatency() const noexcept
 {
     if (mirror (ParamIndex::bypass) != 0.0f)
-        return 0;
-    return latencyOfChain() + (mirror (ParamIndex::clipperSwitch) != 0.0f ? clipper->getLatencySamples() : 0);
+        return 0.0;
+    return delayOfChain() + (mirror (ParamIndex::clipperSwitch) != 0.0f ? clipper->getLatency() : 0.0);
+}
+
+int PluginProcessor::computeLatency() const noexcept
+{
+    // Each part's delay exactly, rounded once: every setting lines up within half a sample.
+    return (int) std::lround (exactLatency());
 }
 
 void PluginProcessor::reportLatency()

@@ -67,7 +67,8 @@ void PluginProcessor::addToTree (juce::AudioProcessorValueTreeState::ParameterLa
                                  float interval,
                                  float skew,
                                  ParameterText::ValueToText valueToText,
-                                 ParameterText::TextToValue textToValue)
+                                 ParameterText::TextToValue textToValue,
+                                 ParameterSteps steps)
 {
     parameterIds.add (id);
 
@@ -79,18 +80,20 @@ void PluginProcessor::addToTree (juce::AudioProcessorValueTreeState::ParameterLa
 
     const auto attributes = juce::AudioParameterFloatAttributes()
                                 .withStringFromValueFunction (std::move (valueToText))
-                                .withValueFromStringFunction (std::move (textToValue))
+                                .withValueFromStringFunction (textToValue)
                                 .withCategory (category)
                                 .withLabel ({})
                                 .withAutomatable (true)
                                 .withMeta (false)
                                 .withInverted (false);
 
-    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 },
-                                                             juce::translate (name),
-                                                             range,
-                                                             mirrorValue.get(),
-                                                             attributes));
+    layout.add (std::make_unique<HostParameter> (juce::ParameterID { id, 1 },
+                                                 juce::translate (name),
+                                                 range,
+                                                 mirrorValue.get(),
+                                                 attributes,
+                                                 textToValue,
+                                                 steps));
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParameterLayout()
@@ -102,7 +105,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
     {
         const auto& row = rows[(size_t) index];
         addToTree (layout, row.id, row.name, mirrors[(size_t) index], start, end, row.interval, row.skew,
-                   row.toText, row.fromText);
+                   row.toText, row.fromText, row.steps);
     };
 
     for (int i = 0; i < ParamIndex::numCommon; ++i)

@@ -160,14 +160,14 @@ void ToneStages::prepareSweet (const juce::dsp::ProcessSpec& spec)
         m->prepareToPlay (spec);
 }
 
-int ToneStages::soulOversamplerLatency (int index) const
+double ToneStages::soulOversamplerLatency (int index) const
 {
-    return (int) soulOversamplers[(size_t) juce::jlimit (0, 3, index)]->getLatencyInSamples();
+    return soulOversamplers[(size_t) juce::jlimit (0, 3, index)]->getLatencyInSamples();
 }
 
-int ToneStages::satOversamplerLatency (int index) const
+double ToneStages::satOversamplerLatency (int index) const
 {
-    return (int) satOversamplers[(size_t) juce::jlimit (0, 3, index)]->getLatencyInSamples();
+    return satOversamplers[(size_t) juce::jlimit (0, 3, index)]->getLatencyInSamples();
 }
 
 //==================================================================================================

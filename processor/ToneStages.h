@@ -61,9 +61,9 @@ public:
 
     // Which entry of the half-band oversampler arrays is in use (0: none).
     int oversamplerIndex = 0;
-    // The latency in whole samples of one pass through entry `index` of each array.
-    int soulOversamplerLatency (int index) const;
-    int satOversamplerLatency (int index) const;
+    // The latency in samples, its fraction included, of one pass through entry `index` of each array.
+    double soulOversamplerLatency (int index) const;
+    double satOversamplerLatency (int index) const;
 
     // For tests and meters.
     const Ossel& getSoulStage (bool stageB) const noexcept { return stageB ? *soulStageB : *soulStageA; }

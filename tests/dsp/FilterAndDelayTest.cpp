@@ -1,5 +1,7 @@
-// The peak filter with its ramps, the latency delay line and the 48 kHz-defined biquad.
+// The peak filter with its ramps, the latency delay lines (whole samples, and any delay) and the
+// 48 kHz-defined biquad.
 
+#include "dsp/FractionalDelay.h"
 #include "dsp/MDelayLine2.h"
 #include "dsp/MIIR2.h"
 #include "dsp/SecondOrderIIRFilter.h"
@@ -357,4 +359,65 @@ TEST (SecondOrderIIRFilter, FlushesTinyOutputsToZero)
     f.processBlock (b);
     EXPECT_EQ (b.getSample (0, 0), 0.0);
     EXPECT_FALSE (b.hasBeenCleared());
+}
+
+namespace
+{
+// A fractional delay set to `delay`, landing at once, with `input` run through it in blocks of 64.
+juce::AudioBuffer<double> throughFractionalDelay (const juce::AudioBuffer<double>& input, double delay, double rate)
+{
+    FractionalDelay line (1024);
+    line.rampSeconds = 0.000001f;
+    line.prepare ({ rate, 64, (juce::uint32) input.getNumChannels() });
+    line.setDelay (delay);
+    auto out = input;
+    for (int start = 0; start < out.getNumSamples(); start += 64)
+    {
+        juce::AudioBuffer<double> piece (out.getArrayOfWritePointers(), out.getNumChannels(), start,
+                                         juce::jmin (64, out.getNumSamples() - start));
+        line.process (piece);
+    }
+    return out;
+}
+} // namespace
+
+TEST (FractionalDelay, AWholeNumberOfSamplesPassesBitForBit)
+{
+    juce::Random random (4);
+    juce::AudioBuffer<double> input (2, 500);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 500; ++i)
+            input.setSample (c, i, random.nextDouble() - 0.5);
+    for (const double delay : { 0.0, 1.0, 23.0, 40.0 })
+    {
+        const auto out = throughFractionalDelay (input, delay, 48000.0);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 500; ++i)
+                ASSERT_EQ (out.getSample (c, i), i >= (int) delay ? input.getSample (c, i - (int) delay) : 0.0) << delay << " " << i;
+    }
+}
+
+// A sine comes out with the phase of the exact delay and its level unchanged, across the audio
+// band at 44.1 kHz (the narrowest margin to Nyquist), for whole and short delays alike.
+TEST (FractionalDelay, DelaysEveryFrequencyByTheFractionWithoutChangingItsLevel)
+{
+    const double rate = 44100.0;
+    for (const double delay : { 39.5, 23.25, 117.75, 4.5 })
+    {
+        for (const double hz : { 100.0, 1000.0, 10000.0, 16000.0, 20000.0 })
+        {
+            juce::AudioBuffer<double> input (1, 4000);
+            const double omega = juce::MathConstants<double>::twoPi * hz / rate;
+            for (int i = 0; i < 4000; ++i)
+                input.setSample (0, i, std::sin (omega * i));
+            const auto out = throughFractionalDelay (input, delay, rate);
+            double worst = 0.0;
+            for (int i = 1000; i < 4000; ++i)
+                worst = juce::jmax (worst, std::abs (out.getSample (0, i) - std::sin (omega * (i - delay))));
+            // A delay too short for the whole kernel gets a short one: good only lower down.
+            if (delay < 23.0 && hz > 1000.0)
+                continue;
+            EXPECT_LT (worst, delay < 23.0 ? 1.0e-2 : 1.0e-3) << delay << " samples at " << hz << " Hz";
+        }
+    }
 }

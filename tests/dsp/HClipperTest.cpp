@@ -157,6 +157,6 @@ TEST (HClipper, ReportsTheLatencyOfItsFourTimesOversampler)
 {
     HClipper c;
     c.prepare ({ 48000.0, 512, 2 });
-    EXPECT_GT (c.getLatencySamples(), 0);
-    EXPECT_EQ (c.getLatencyDelay().getTargetDelay(), c.getLatencySamples());
+    EXPECT_GT (c.getLatency(), 0.0);
+    EXPECT_EQ (c.getLatencyDelay().getDelay(), c.getLatency());
 }

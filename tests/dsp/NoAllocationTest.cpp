@@ -5,6 +5,7 @@
 #include "dsp/HClipper.h"
 #include "equaliser/SweetConfiguration.h"
 #include "processor/PluginProcessor.h"
+#include "dsp/FractionalDelay.h"
 #include "dsp/MDelayLine2.h"
 #include "dsp/MIIR2.h"
 #include "dsp/MasterGain.h"
@@ -38,6 +39,8 @@ TEST (NoAllocation, BuildingBlocksAfterPreparation)
     peak.prepare (spec, 0);
     MDelayLine2 delay (1024);
     delay.prepare (spec);
+    FractionalDelay fractional (1024);
+    fractional.prepare (spec);
     SecondOrderIIRFilter weighting (1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621);
     weighting.prepareToPlay (48000.0, 2);
     MasterGain gain;
@@ -76,6 +79,11 @@ TEST (NoAllocation, BuildingBlocksAfterPreparation)
                 block.setSample (c, i, delay.popSample (c));
             }
         delay.setDelay (round);
+        fractional.setDelay (round * 1.25);
+        {
+            juce::AudioBuffer<double> piece (block.getArrayOfWritePointers(), 2, 0, n);
+            fractional.process (piece);
+        }
 
         weighting.processBlock (block);
         gain.setTargetGain (0.5 + round * 0.01);

@@ -123,6 +123,15 @@ TEST (OverSampling, AnImpulsePeaksTwentySamplesLater)
     EXPECT_EQ (peak, 20);
     EXPECT_GT (out.getSample (0, 20), out.getSample (0, 19));
     EXPECT_GT (out.getSample (0, 19), 0.3);
+
+    // The response is symmetric about the pass's delay, so its centre of mass is that delay.
+    double moment = 0.0, sum = 0.0;
+    for (int i = 0; i < 64; ++i)
+    {
+        moment += i * out.getSample (0, i);
+        sum += out.getSample (0, i);
+    }
+    EXPECT_NEAR (moment / sum, OverSampling::passLatency, 1e-3);
 }
 
 TEST (OverSampling, ChannelRules)

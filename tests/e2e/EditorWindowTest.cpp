@@ -14,19 +14,39 @@ namespace
 {
 using namespace host_support;
 
+// How long a test waits for what it expects before it gives up: generous, because a loaded
+// machine can take seconds to deliver and paint what a quiet one does at once. Every wait ends as
+// soon as its condition holds.
+constexpr juce::uint32 patienceMs = 30000;
+
+// Runs the message loop (and, with a plug-in, blocks of audio, which carry an LV2 editor's changes
+// to the plug-in) until `condition` holds or the patience runs out.
+template <typename Condition>
+bool waitFor (Condition&& condition, juce::AudioPluginInstance* plugin = nullptr, juce::uint32 boundMs = patienceMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + boundMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return condition();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        if (plugin != nullptr)
+            runOneBlock (*plugin);
+    }
+    return true;
+}
+
 // Runs xdotool with the given commands while the message loop runs, so the window sees every
-// event as it comes; then a block of audio, which carries an LV2 editor's changes to the plug-in.
+// event as it comes, and a block of audio. What the events bring about is waited for by the
+// caller, on its own condition.
 void xdotool (const juce::String& commands, juce::AudioPluginInstance* plugin = nullptr)
 {
     juce::ChildProcess child;
     ASSERT_TRUE (child.start ("xdotool " + commands)) << "xdotool is needed (apt-get install xdotool)";
-    const auto deadline = juce::Time::getMillisecondCounter() + 15000;
-    while (child.isRunning() && juce::Time::getMillisecondCounter() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    ASSERT_TRUE (waitFor ([&] { return ! child.isRunning(); })) << "xdotool did not finish";
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     if (plugin != nullptr)
         runOneBlock (*plugin);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
 }
 
 // Gives the input focus to the innermost window under the pointer, as a window manager would to
@@ -45,7 +65,7 @@ void focusWindowUnderPointer()
     XSetInputFocus (display, window, RevertToParent, CurrentTime);
     XSync (display, False);
     XCloseDisplay (display);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 }
 
 // The mean brightness (0 to 255) of an area of the screen, as the display shows it: the
@@ -111,30 +131,19 @@ protected:
         ASSERT_NE (loaded.instance, nullptr) << loaded.error;
         plugin = std::move (loaded.instance);
         plugin->prepareToPlay (48000.0, 512);
-        // The framework's LV2 hosting embeds the plug-in's window in two steps, and on a bare display
-        // the inner window now and then never maps; a host would show it again, and so does this.
-        for (int attempt = 0; attempt < 3 && ! editorShows(); ++attempt)
-            openEditor();
-        ASSERT_TRUE (editorShows()) << "the editor did not show";
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
-    }
-
-    void openEditor()
-    {
-        if (editor != nullptr)
-        {
-            plugin->editorBeingDeleted (editor.get());
-            editor.reset();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-        }
+        // The editor is opened once per process, as a host opens it, and then given all the time
+        // a loaded machine needs to map and paint it. (The framework's LV2 hosting embeds the
+        // plug-in's window in two steps; a window closed and opened again in the same process
+        // there can stay black for many seconds, with any plug-in, so it is never re-opened.)
         editor.reset (plugin->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
         editor->setTopLeftPosition (0, 0);
         editor->addToDesktop (juce::ComponentPeer::windowHasDropShadow);
         editor->setVisible (true);
         // Until the plug-in's own window shows, the screen there is black.
-        for (int wait = 0; wait < 60 && ! editorShows(); ++wait)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        ASSERT_TRUE (waitFor ([&] { return editorShows(); }, nullptr, 2 * patienceMs)) << "the editor did not show";
+        // Painted once: the panel's controls are all there when the first of them is.
+        waitFor ([&] { return meanBrightness ({ design (20.0f, 430.0f), design (480.0f, 500.0f) }) >= 5.0; });
     }
 
     bool editorShows() const
@@ -175,18 +184,11 @@ protected:
                                                              (int) (y * (float) editor->getHeight() / 552.0f)));
     }
 
-    // Waits (up to 5 s, the message loop and the audio running) until `condition` holds.
+    // Waits (the message loop and the audio running) until `condition` holds.
     template <typename Condition>
     bool eventually (Condition&& condition)
     {
-        for (int wait = 0; wait < 100; ++wait)
-        {
-            if (condition())
-                return true;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (40);
-            runOneBlock (*plugin);
-        }
-        return condition();
+        return waitFor (condition, plugin.get());
     }
 
     // Chooses the entry of an open menu at `entry` as a person does: the pointer rests on it
@@ -198,11 +200,12 @@ protected:
     {
         for (int attempt = 0; attempt < 3; ++attempt)
         {
+            // The framework ignores a release in a menu's first quarter second.
             juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
             xdotool ("mousemove " + at (entry + juce::Point<int> (-2, 0)) + " sleep 0.1 mousemove " + at (entry)
                          + " sleep 0.1 mousedown 1 sleep 0.05 mouseup 1",
                      plugin.get());
-            if (eventually (chosen))
+            if (waitFor (chosen, plugin.get(), patienceMs / 3))
                 return true;
             if (! menuIsOpen())
                 return false;
@@ -236,13 +239,13 @@ TEST_P (EditorWindow, KnobsSwitchesAndTheLinkFollowTheMouse)
     xdotool ("mousemove " + at (design (119.0f, 144.0f)) + " click 1", plugin.get());
     EXPECT_TRUE (eventually ([&] { return normalised ("Oomph SW") == 1.0f; }));
 
-    // Shift-drag IN drive up: main out moves down by as much.
+    // Shift-drag IN drive up and let go at once: main out moves down by as much, the drag's last
+    // movement included.
     const auto drive = design (102.0f, 465.0f);
     xdotool ("keydown shift mousemove " + at (drive) + " mousedown 1 sleep 0.15 mousemove " + at (drive - juce::Point<int> (0, 15))
-             + " sleep 0.25 mousemove " + at (drive - juce::Point<int> (0, 40)) + " sleep 0.35 mouseup 1 keyup shift", plugin.get());
-    EXPECT_TRUE (eventually ([&] { return plain ("IN Drive") > 1.0f && plain ("Main Out") < -0.5f; }));
-    const float in = plain ("IN Drive"), out = plain ("Main Out");
-    EXPECT_NEAR (out, -in, 0.2f);
+             + " sleep 0.25 mousemove " + at (drive - juce::Point<int> (0, 40)) + " mouseup 1 keyup shift", plugin.get());
+    EXPECT_TRUE (eventually ([&] { return plain ("IN Drive") > 1.0f && std::abs (plain ("Main Out") + plain ("IN Drive")) < 0.15f; }))
+        << "IN " << plain ("IN Drive") << ", OUT " << plain ("Main Out");
 }
 
 TEST_P (EditorWindow, ThePresetListLoadsWhatIsChosen)
@@ -271,14 +274,22 @@ TEST_P (EditorWindow, TheCornerResizesInProportionAndNotBelowTheDesignSize)
     const auto corner = editor->localPointToGlobal (juce::Point<int> (editor->getWidth() - 4, editor->getHeight() - 4));
     xdotool ("mousemove " + at (corner) + " mousedown 1 mousemove " + at (corner + juce::Point<int> (60, 60)) + " sleep 0.1 mousemove "
              + at (corner + juce::Point<int> (257, 200)) + " sleep 0.1 mouseup 1");
-    EXPECT_GT (editor->getWidth(), 514);
+    EXPECT_TRUE (eventually ([&] { return editor->getWidth() > 514; })) << editor->getWidth();
+    // The last movement may still be on its way: the size settles.
+    auto settled = editor->getBounds();
+    eventually ([&] {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        const bool same = editor->getBounds() == settled;
+        settled = editor->getBounds();
+        return same;
+    });
     EXPECT_NEAR ((double) editor->getWidth() / (double) editor->getHeight(), 514.0 / 552.0, 0.01);
 
     const auto bigger = editor->localPointToGlobal (juce::Point<int> (editor->getWidth() - 4, editor->getHeight() - 4));
     xdotool ("mousemove " + at (bigger) + " mousedown 1 mousemove " + at (bigger - juce::Point<int> (100, 100)) + " sleep 0.1 mousemove "
              + at (bigger - juce::Point<int> (700, 700)) + " sleep 0.1 mouseup 1");
-    EXPECT_EQ (editor->getWidth(), 514);
-    EXPECT_EQ (editor->getHeight(), 552);
+    EXPECT_TRUE (eventually ([&] { return editor->getWidth() == 514 && editor->getHeight() == 552; }))
+        << editor->getWidth() << " x " << editor->getHeight();
 }
 
 TEST_P (EditorWindow, AboutOpensFromTheMenuAndClosesOnAClickElsewhere)
@@ -304,7 +315,6 @@ TEST_P (EditorWindow, AboutOpensFromTheMenuAndClosesOnAClickElsewhere)
         << "the about window is over the middle";
 
     xdotool ("mousemove " + at (design (30.0f, 520.0f)) + " click 1");
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
     EXPECT_TRUE (eventually ([&] { return meanBrightness (lowerMiddle) > 0.9 * open; })) << "a click elsewhere closes it";
 }
 

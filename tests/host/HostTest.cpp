@@ -255,9 +255,109 @@ TEST_P (HostedPlugin, HostBypassArrivesAtTheReportedLatency)
             EXPECT_GT (plugin->getLatencySamples(), 0);
             hostBypass->setValueNotifyingHost (0.0f);
             runOneBlock (*plugin);
+            runOneBlock (*plugin);
+
+            // Processed, a quiet impulse (every stage linear) arrives at the reported latency
+            // within half a sample: where its energy lands (HD's cascaded stages place it a few
+            // hundredths of a sample early, hence the margin).
+            buffer.clear();
+            buffer.setSample (0, 100, 0.01f);
+            buffer.setSample (1, 100, 0.01f);
+            plugin->processBlock (buffer, midi);
+            double moment = 0.0, energy = 0.0;
+            for (int i = 0; i < 400; ++i)
+            {
+                const double e = (double) buffer.getSample (0, i) * (double) buffer.getSample (0, i);
+                moment += i * e;
+                energy += e;
+            }
+            EXPECT_NEAR (moment / energy - 100.0, plugin->getLatencySamples(), 0.55) << "OS type " << type << ", clipper " << clip;
         }
     }
     plugin->releaseResources();
+}
+
+// A new rate's latency reaches the host as soon as the plug-in is prepared (an LV2 host reads it
+// from the latency port of the first block; the VST3 wrapper tells its host from the plug-in's
+// message thread) and no older value overtakes it.
+TEST_P (HostedPlugin, ReportsTheLatencyOfANewRate)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    byName (*plugin, "OS Type")->setValueNotifyingHost (1.0f); // HD: 8x at 48 kHz, 4x at 96 kHz
+    plugin->prepareToPlay (48000.0, 512);
+    // Blocks and the message loop until the latency reads `until` (bounded).
+    const auto runUntil = [&] (auto&& until)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+        while (! until() && juce::Time::getMillisecondCounter() < deadline)
+        {
+            runOneBlock (*plugin);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        }
+    };
+    runUntil ([&] { return plugin->getLatencySamples() > 100; });
+    const int at48 = plugin->getLatencySamples();
+    EXPECT_GT (at48, 100);
+    plugin->releaseResources();
+
+    plugin->prepareToPlay (96000.0, 512);
+    runUntil ([&] { return plugin->getLatencySamples() != at48; });
+    const int at96 = plugin->getLatencySamples();
+    EXPECT_NE (at96, at48);
+    runOneBlock (*plugin);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    runOneBlock (*plugin);
+    EXPECT_EQ (plugin->getLatencySamples(), at96) << "no older value overtakes the new one";
+    plugin->releaseResources();
+}
+
+// Hosts learn from each parameter how its values step: the switches are toggles; the
+// oversampling type, the saturation position and the route are stepped with their words; the
+// rest is continuous.
+TEST_P (HostedPlugin, SwitchesAreTogglesAndChoicesStepThroughTheirWords)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    for (const auto* name : { "Bypass", "Polarity Flip", "OS SW", "Delta", "O2 SW", "Oomph SW", "Poomph SW", "Sweet SW", "MOD",
+                              "Clip SW", "Dual Mono" })
+    {
+        auto* p = byName (*plugin, name);
+        ASSERT_NE (p, nullptr) << name;
+        // VST3 has no flag for a toggle: a step count of 1 is how it says so.
+        if (! isVst3())
+            EXPECT_TRUE (p->isBoolean()) << name;
+        EXPECT_TRUE (p->isDiscrete()) << name;
+        EXPECT_EQ (p->getNumSteps(), 2) << name; // a VST3 step count of 1
+    }
+
+    struct Choice { const char* name; juce::StringArray words; };
+    for (const auto& c : { Choice { "OS Type", { "VINT.", "INT.", "HD" } }, Choice { "Sat. @ ", { "OUTPUT", "INPUT" } },
+                           Choice { "Route SW", { "Pre", "Post" } } })
+    {
+        auto* p = byName (*plugin, c.name);
+        ASSERT_NE (p, nullptr) << c.name;
+        EXPECT_TRUE (p->isDiscrete()) << c.name;
+        EXPECT_FALSE (p->isBoolean()) << c.name;
+        EXPECT_EQ (p->getNumSteps(), c.words.size()) << c.name;
+        // Each word stands for its own step (for LV2: the scale points carry the parameter's units).
+        for (int i = 0; i < c.words.size(); ++i)
+            EXPECT_EQ (p->getText ((float) i / (float) (c.words.size() - 1), 100), c.words[i]) << c.name;
+        for (int i = 0; i < c.words.size(); ++i)
+            EXPECT_NEAR (p->getValueForText (c.words[i]), (float) i / (float) (c.words.size() - 1), 1e-6f) << c.name << " " << c.words[i];
+    }
+
+    for (const auto* name : { "Sat", "Mix", "Main Out", "Clip Knee" })
+        EXPECT_FALSE (byName (*plugin, name)->isDiscrete()) << name;
+
+    if (! isVst3())
+    {
+        // No blank preset, no empty e-mail address in what hosts read of the bundle.
+        const juce::File bundle (locationOf (GetParam()));
+        EXPECT_FALSE (bundle.getChildFile ("manifest.ttl").loadFileAsString().contains ("pset:Preset"));
+        EXPECT_FALSE (bundle.getChildFile ("dsp.ttl").loadFileAsString().contains ("<>"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Wrappers,

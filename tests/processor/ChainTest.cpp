@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <complex>
 #include <thread>
+#include <vector>
 
 using namespace testing_support;
 using P = PluginProcessor;
@@ -32,25 +34,93 @@ int peakIndex (const juce::AudioBuffer<double>& b, int channel)
     return best;
 }
 
-// The latency of one pass through the framework's oversampler with `exponent` stages.
-int frameworkPass (int exponent)
+// The input through the processor's own kind of delay: the dry path's delay, then (for delta
+// with the clipper) the clipper's.
+juce::AudioBuffer<double> aligned (const juce::AudioBuffer<double>& input, std::vector<double> delays, double rate = 48000.0)
+{
+    auto out = input;
+    for (const double d : delays)
+    {
+        FractionalDelay delay (8192);
+        delay.rampSeconds = 0.000001f;
+        delay.prepare ({ rate, (juce::uint32) input.getNumSamples(), (juce::uint32) input.getNumChannels() });
+        delay.setDelay (d);
+        delay.process (out);
+    }
+    return out;
+}
+
+// The latency, its fraction included, of one pass through the framework's oversampler with
+// `exponent` stages.
+double frameworkPass (int exponent)
 {
     using OS = juce::dsp::Oversampling<double>;
     if (exponent == 1)
     {
         OS os (2);
         os.addOversamplingStage (OS::filterHalfBandFIREquiripple, 0.05f, -90.0f, 0.06f, -75.0f);
-        return (int) os.getLatencyInSamples();
+        return (double) os.getLatencyInSamples();
     }
     OS os (2, (size_t) exponent, OS::filterHalfBandFIREquiripple, true, false);
-    return (int) os.getLatencyInSamples();
+    return (double) os.getLatencyInSamples();
+}
+
+// The first moment of the squared signal about a neighbourhood of its peak: where its energy
+// arrives, to a fraction of a sample.
+double energyCentroid (const juce::AudioBuffer<double>& b, int channel)
+{
+    const int peak = peakIndex (b, channel);
+    double moment = 0.0, energy = 0.0;
+    for (int i = juce::jmax (0, peak - 96); i < juce::jmin (b.getNumSamples(), peak + 96); ++i)
+    {
+        const double e = b.getSample (channel, i) * b.getSample (channel, i);
+        moment += i * e;
+        energy += e;
+    }
+    return moment / energy;
+}
+
+// The delay of `b` against `a` in samples, from the slope of their phase difference over 2 to
+// 15 kHz (a least-squares line through the origin), both analysed over the same stretch.
+double delayFromPhaseSlope (const juce::AudioBuffer<double>& a, const juce::AudioBuffer<double>& b, int start, double rate)
+{
+    constexpr int order = 14, size = 1 << order;
+    juce::dsp::FFT fft (order);
+    std::vector<std::complex<float>> inA (size), inB (size), outA (size), outB (size);
+    for (int i = 0; i < size; ++i)
+    {
+        const float w = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::twoPi * (float) i / (float) size);
+        inA[(size_t) i] = (float) a.getSample (0, start + i) * w;
+        inB[(size_t) i] = (float) b.getSample (0, start + i) * w;
+    }
+    fft.perform (inA.data(), outA.data(), false);
+    fft.perform (inB.data(), outB.data(), false);
+
+    double sxy = 0.0, sxx = 0.0, unwrapped = 0.0, previous = 0.0;
+    bool first = true;
+    for (int k = (int) std::ceil (2000.0 * size / rate); k <= (int) (15000.0 * size / rate); ++k)
+    {
+        const auto cross = std::complex<double> (outB[(size_t) k]) * std::conj (std::complex<double> (outA[(size_t) k]));
+        const double phase = std::arg (cross);
+        if (first)
+            unwrapped = phase;
+        else
+            unwrapped += std::remainder (phase - previous, juce::MathConstants<double>::twoPi);
+        previous = phase;
+        first = false;
+        const double omega = juce::MathConstants<double>::twoPi * k / size;
+        sxy += omega * unwrapped;
+        sxx += omega * omega;
+    }
+    return -sxy / sxx;
 }
 } // namespace
 
 TEST (Chain, ReportedLatencyAtEverySettingAndRate)
 {
-    const int clipperShare = [] { HClipper c; c.prepare ({ 48000.0, 256, 2 }); return c.getLatencySamples(); }();
-    ASSERT_GT (clipperShare, 0);
+    const double clipperShare = [] { HClipper c; c.prepare ({ 48000.0, 256, 2 }); return c.getLatency(); }();
+    ASSERT_GT (clipperShare, 0.0);
+    const auto nearest = [] (double exact) { return (int) std::lround (exact); };
 
     for (double rate : { 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
     {
@@ -59,12 +129,13 @@ TEST (Chain, ReportedLatencyAtEverySettingAndRate)
         const Case cases[] = {
             { 1, 0, 0, 0, 40 },
             { 0, 0, 0, 0, 0 },
-            { 1, 1, 0, 0, 2 * frameworkPass (1) },
-            { 1, 2, 0, 0, 2 * frameworkPass (hdExponent) },
+            { 1, 1, 0, 0, nearest (2 * frameworkPass (1)) },
+            { 1, 2, 0, 0, nearest (2 * frameworkPass (hdExponent)) },
             { 1, 2, 1, 0, 0 },
             { 1, 0, 1, 1, 0 },
-            { 1, 0, 0, 1, 40 + clipperShare },
-            { 0, 2, 0, 1, clipperShare },
+            { 1, 0, 0, 1, nearest (39.5 + clipperShare) },
+            { 1, 2, 0, 1, nearest (2 * frameworkPass (hdExponent) + clipperShare) },
+            { 0, 2, 0, 1, nearest (clipperShare) },
         };
         for (const auto& c : cases)
         {
@@ -96,31 +167,51 @@ TEST (Chain, LatencyFollowsSwitchesWhileRunning)
     EXPECT_EQ (chain.processor.getLatencySamples(), 40);
 }
 
-TEST (Chain, DryPathIsTheInputDelayedByExactlyTheLatency)
+// Without oversampling the dry path is the input itself, bit for bit.
+TEST (Chain, DryPathWithoutOversamplingIsTheInput)
 {
-    for (float type : { 0.0f, 1.0f, 2.0f })
-    {
-        Chain chain ({ { &P::pOsTypeSlider, type }, { &P::paramMixSlider, 1.0f } });
-        const int latency = chain.processor.getLatencySamples();
-        const auto input = noise<double> (2, 2048, 8);
-        const auto output = chain.run (input);
-        for (int c = 0; c < 2; ++c)
-            for (int i = latency; i < 2048; ++i)
-                ASSERT_EQ (output.getSample (c, i), input.getSample (c, i - latency)) << "type " << type << " sample " << i;
-    }
+    Chain chain ({ { &P::pOsButton, 0.0f }, { &P::paramMixSlider, 1.0f } });
+    ASSERT_EQ (chain.processor.getLatencySamples(), 0);
+    const auto input = noise<double> (2, 2048, 8);
+    const auto output = chain.run (input);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 2048; ++i)
+            ASSERT_EQ (output.getSample (c, i), input.getSample (c, i)) << "sample " << i;
 }
 
-TEST (Chain, WetImpulsePeaksAtTheReportedLatencyWithTheClipper)
+// At every setting and rate the processed signal arrives at the reported latency within half a
+// sample, and the dry path lines up with the processed path to a small fraction of a sample, so
+// a parallel mix never combs. Measured at -40 dBFS, where every stage is linear.
+TEST (Chain, ProcessedPathArrivesAtTheReportedLatencyAndTheDryPathLinesUpWithIt)
 {
-    for (float type : { 0.0f, 1.0f, 2.0f })
+    for (const double rate : { 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
     {
-        for (float clip : { 0.0f, 1.0f })
+        for (const float type : { 0.0f, 1.0f, 2.0f })
         {
-            Chain chain ({ { &P::pOsTypeSlider, type }, { &P::pClipperButton, clip } });
-            const int latency = chain.processor.getLatencySamples();
-            const auto output = chain.run (impulse (2, 2048));
-            EXPECT_NEAR (peakIndex (output, 0), 10 + latency, 1) << "type " << type << " clipper " << clip;
-            EXPECT_NEAR (peakIndex (output, 1), 10 + latency, 1) << "type " << type << " clipper " << clip;
+            for (const float clip : { 0.0f, 1.0f })
+            {
+                const Settings settings { { &P::pOsTypeSlider, type }, { &P::pClipperButton, clip } };
+                const auto where = juce::String (rate) + " Hz, type " + juce::String (type) + ", clipper " + juce::String (clip);
+
+                Chain processed (settings, rate);
+                const int latency = processed.processor.getLatencySamples();
+                const auto response = processed.run (impulse (2, 4096, 1000, 0.01));
+                // Half a sample at most (a delay of x.5 is reported as x + 1), with a margin for the
+                // measurement: HD's cascaded stages place the energy a few hundredths of a sample
+                // before their exact delay.
+                EXPECT_NEAR (energyCentroid (response, 0) - 1000.0, latency, 0.55) << where;
+                EXPECT_NEAR (processed.processor.getExactLatency(), latency, 0.5) << where;
+
+                auto drySettings = settings;
+                drySettings.push_back ({ &P::paramMixSlider, 1.0f });
+                Chain dry (drySettings, rate);
+                Chain wet (settings, rate);
+                auto input = noise<double> (2, 24576, 9);
+                input.applyGain (0.02); // -40 dBFS RMS
+                const auto dryOut = dry.run (input);
+                const auto wetOut = wet.run (input);
+                EXPECT_NEAR (delayFromPhaseSlope (dryOut, wetOut, 4096, rate), 0.0, 0.05) << where;
+            }
         }
     }
 }
@@ -172,12 +263,15 @@ TEST (Chain, DeltaIsTheProcessedSignalMinusTheAlignedInput)
         settings.push_back ({ &P::paramDeltaButton, 1.0f });
         Chain delta (settings);
 
-        const int latency = plain.processor.getLatencySamples();
         const auto input = noise<double> (2, 2048, 5);
         const auto processed = plain.run (input);
         const auto difference = delta.run (input);
-        for (int i = latency; i < 2048; ++i)
-            ASSERT_NEAR (difference.getSample (0, i), processed.getSample (0, i) - input.getSample (0, i - latency), 1e-12)
+        std::vector<double> delays { 2.0 * OverSampling::passLatency };
+        if (clip != 0.0f)
+            delays.push_back (plain.processor.getClipper().getLatency());
+        const auto reference = aligned (input, delays);
+        for (int i = 100; i < 2048; ++i)
+            ASSERT_NEAR (difference.getSample (0, i), processed.getSample (0, i) - reference.getSample (0, i), 1e-12)
                 << "clipper " << clip << " sample " << i;
     }
 }
@@ -190,8 +284,9 @@ TEST (Chain, RouteDecidesWhetherMainOutScalesTheDrySignal)
         Chain chain ({ { &P::paramRoutSwitchButton, c.route }, { &P::paramMixSlider, 1.0f }, { &P::paramMainOutSlider, -6.0f } });
         const auto input = noise<double> (2, 1024, 6);
         const auto output = chain.run (input);
-        for (int i = 40; i < 1024; ++i)
-            ASSERT_NEAR (output.getSample (0, i), input.getSample (0, i - 40) * c.gain, 1e-12) << "route " << c.route;
+        const auto reference = aligned (input, { 2.0 * OverSampling::passLatency });
+        for (int i = 100; i < 1024; ++i)
+            ASSERT_NEAR (output.getSample (0, i), reference.getSample (0, i) * c.gain, 1e-12) << "route " << c.route;
     }
 }
 
@@ -338,10 +433,11 @@ TEST (Chain, ALatencyChangeIsReportedOnceTheAudioRunsWithIt)
         automation.join();
 
         const auto output = chain.run (impulse (2, 1024, 100));
-        const int running = peakIndex (output, 0) - 100;
-        for (int wait = 0; wait < 200 && chain.processor.getLatencySamples() != running; ++wait)
+        const double running = energyCentroid (output, 0) - 100.0;
+        const auto follows = [&] { return std::abs (chain.processor.getLatencySamples() - running) <= 0.5 + 1e-9; };
+        for (int wait = 0; wait < 400 && ! follows(); ++wait)
             juce::Thread::sleep (5);
-        EXPECT_EQ (chain.processor.getLatencySamples(), running) << "OS Type " << type;
+        EXPECT_TRUE (follows()) << "OS Type " << type << ": reported " << chain.processor.getLatencySamples() << ", running " << running;
     }
 }
 

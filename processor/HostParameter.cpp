@@ -1,0 +1,51 @@
+#include "HostParameter.h"
+
+HostParameter::HostParameter (const juce::ParameterID& id,
+                              const juce::String& name,
+                              juce::NormalisableRange<float> range,
+                              float defaultValue,
+                              const juce::AudioParameterFloatAttributes& attributes,
+                              std::function<float (const juce::String&)> toValue,
+                              ParameterSteps s)
+    : juce::AudioParameterFloat (id, name, range, defaultValue, attributes.withValueFromStringFunction (toValue)),
+      textToValue (std::move (toValue)),
+      steps (s)
+{
+    // A choice has one position per whole step of its range.
+    jassert (steps != ParameterSteps::choice || range.interval >= 1.0f);
+}
+
+int HostParameter::getNumSteps() const
+{
+    switch (steps)
+    {
+        case ParameterSteps::toggle:
+            return 2;
+        case ParameterSteps::choice:
+        {
+            const auto& range = getNormalisableRange();
+            return juce::roundToInt ((range.end - range.start) / range.interval) + 1;
+        }
+        case ParameterSteps::continuous:
+            break;
+    }
+    return juce::AudioProcessorParameter::getNumSteps();
+}
+
+float HostParameter::getValueForText (const juce::String& text) const
+{
+    if (isDiscrete())
+    {
+        // A step's own word, as the host shows it, in any case.
+        const auto& shown = static_cast<const juce::AudioProcessorParameter&> (*this);
+        const auto wanted = text.trim();
+        const int count = getNumSteps();
+        for (int i = 0; i < count; ++i)
+        {
+            const float value = (float) i / (float) (count - 1);
+            if (shown.getText (value, 1024).trim().equalsIgnoreCase (wanted))
+                return value;
+        }
+    }
+    return convertTo0to1 (textToValue (text));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// A parameter as the catalogue describes it, telling hosts how its values step: a two-state
+// switch is a boolean (hosts draw a toggle), a control with a few named positions is stepped with
+// its words (hosts draw a menu), everything else is continuous. A stepped parameter also reads
+// its own words back ("HD", "on"). Values, ranges and texts are the framework float parameter's
+// own, so automation and saved states read as before.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+
+enum class ParameterSteps
+{
+    continuous,
+    toggle, // two states, off and on
+    choice  // a few positions, one per step of the range, each with its word
+};
+
+class HostParameter : public juce::AudioParameterFloat
+{
+public:
+    HostParameter (const juce::ParameterID& id,
+                   const juce::String& name,
+                   juce::NormalisableRange<float> range,
+                   float defaultValue,
+                   const juce::AudioParameterFloatAttributes& attributes,
+                   std::function<float (const juce::String&)> textToValue,
+                   ParameterSteps steps);
+
+    ParameterSteps getSteps() const noexcept { return steps; }
+
+    bool isDiscrete() const override { return steps != ParameterSteps::continuous; }
+    bool isBoolean() const override { return steps == ParameterSteps::toggle; }
+    int getNumSteps() const override;
+    float getValueForText (const juce::String& text) const override;
+
+private:
+    const std::function<float (const juce::String&)> textToValue;
+    const ParameterSteps steps;
+};
