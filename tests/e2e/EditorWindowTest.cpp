@@ -131,19 +131,32 @@ protected:
         ASSERT_NE (loaded.instance, nullptr) << loaded.error;
         plugin = std::move (loaded.instance);
         plugin->prepareToPlay (48000.0, 512);
-        // The editor is opened once per process, as a host opens it, and then given all the time
-        // a loaded machine needs to map and paint it. (The framework's LV2 hosting embeds the
-        // plug-in's window in two steps; a window closed and opened again in the same process
-        // there can stay black for many seconds, with any plug-in, so it is never re-opened.)
+        // The editor is opened as a host opens it and given all the time a loaded machine needs
+        // to map and paint it. The framework's LV2 hosting embeds the plug-in's window in two
+        // steps and, on a loaded machine, now and then never maps the first one; a host shows it
+        // again, and so does this. Opened again, such a window can stay black for about ten
+        // seconds (with any plug-in), so the second wait is long.
+        openEditor();
+        if (! waitFor ([&] { return editorShows(); }, nullptr, patienceMs / 2))
+        {
+            plugin->editorBeingDeleted (editor.get());
+            editor.reset();
+            waitFor ([] { return false; }, nullptr, 500); // let the window go
+            openEditor();
+        }
+        // Until the plug-in's own window shows, the screen there is black.
+        ASSERT_TRUE (waitFor ([&] { return editorShows(); }, nullptr, 2 * patienceMs)) << "the editor did not show";
+        // Painted once: the panel's controls are all there when the first of them is.
+        waitFor ([&] { return meanBrightness ({ design (20.0f, 430.0f), design (480.0f, 500.0f) }) >= 5.0; });
+    }
+
+    void openEditor()
+    {
         editor.reset (plugin->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
         editor->setTopLeftPosition (0, 0);
         editor->addToDesktop (juce::ComponentPeer::windowHasDropShadow);
         editor->setVisible (true);
-        // Until the plug-in's own window shows, the screen there is black.
-        ASSERT_TRUE (waitFor ([&] { return editorShows(); }, nullptr, 2 * patienceMs)) << "the editor did not show";
-        // Painted once: the panel's controls are all there when the first of them is.
-        waitFor ([&] { return meanBrightness ({ design (20.0f, 430.0f), design (480.0f, 500.0f) }) >= 5.0; });
     }
 
     bool editorShows() const
@@ -285,11 +298,17 @@ TEST_P (EditorWindow, TheCornerResizesInProportionAndNotBelowTheDesignSize)
     });
     EXPECT_NEAR ((double) editor->getWidth() / (double) editor->getHeight(), 514.0 / 552.0, 0.01);
 
-    const auto bigger = editor->localPointToGlobal (juce::Point<int> (editor->getWidth() - 4, editor->getHeight() - 4));
-    xdotool ("mousemove " + at (bigger) + " mousedown 1 mousemove " + at (bigger - juce::Point<int> (100, 100)) + " sleep 0.1 mousemove "
-             + at (bigger - juce::Point<int> (700, 700)) + " sleep 0.1 mouseup 1");
-    EXPECT_TRUE (eventually ([&] { return editor->getWidth() == 514 && editor->getHeight() == 552; }))
-        << editor->getWidth() << " x " << editor->getHeight();
+    // Back down, past the design size. On a loaded machine the embedded LV2 window can follow the
+    // new size a moment late, so a press that found no corner yet is made again, as a person would.
+    const auto atDesignSize = [&] { return editor->getWidth() == 514 && editor->getHeight() == 552; };
+    for (int attempt = 0; attempt < 3 && ! atDesignSize(); ++attempt)
+    {
+        const auto bigger = editor->localPointToGlobal (juce::Point<int> (editor->getWidth() - 4, editor->getHeight() - 4));
+        xdotool ("mousemove " + at (bigger) + " mousedown 1 mousemove " + at (bigger - juce::Point<int> (100, 100)) + " sleep 0.1 mousemove "
+                 + at (bigger - juce::Point<int> (700, 700)) + " sleep 0.1 mouseup 1");
+        waitFor (atDesignSize, plugin.get(), patienceMs / 3);
+    }
+    EXPECT_TRUE (atDesignSize()) << editor->getWidth() << " x " << editor->getHeight();
 }
 
 TEST_P (EditorWindow, AboutOpensFromTheMenuAndClosesOnAClickElsewhere)
