@@ -302,7 +302,9 @@ TEST_P (HostedPlugin, ReportsTheLatencyOfANewRate)
     plugin->releaseResources();
 
     plugin->prepareToPlay (96000.0, 512);
-    runUntil ([&] { return plugin->getLatencySamples() != at48; });
+    // An LV2 host instantiates the plug-in afresh for a new rate and then sends the settings
+    // again: until they arrive the fresh instance reports its defaults' latency.
+    runUntil ([&] { return plugin->getLatencySamples() != at48 && plugin->getLatencySamples() > 100; });
     const int at96 = plugin->getLatencySamples();
     EXPECT_NE (at96, at48);
     runOneBlock (*plugin);
