@@ -53,21 +53,21 @@ void FractionalDelay::designKernel (double fraction, int centre) noexcept
 {
     kernelTaps = 2 * (centre + 1);
     const double halfLength = kernelTaps / 2.0;
-    std::array<double, taps> kernel {};
+    const double windowPeak = besselI0 (kaiserBeta);
+    reversedKernel.fill (0.0);
     double sum = 0.0;
     for (int k = 0; k < kernelTaps; ++k)
     {
         const double t = (double) (k - centre) - fraction;
         const double sinc = std::sin (juce::MathConstants<double>::pi * t) / (juce::MathConstants<double>::pi * t);
         const double r = t / halfLength;
-        const double window = besselI0 (kaiserBeta * std::sqrt (juce::jmax (0.0, 1.0 - r * r))) / besselI0 (kaiserBeta);
-        kernel[(size_t) k] = sinc * window;
-        sum += kernel[(size_t) k];
+        const double window = besselI0 (kaiserBeta * std::sqrt (juce::jmax (0.0, 1.0 - r * r))) / windowPeak;
+        reversedKernel[(size_t) (kernelTaps - 1 - k)] = sinc * window;
+        sum += sinc * window;
     }
     // Unity gain at DC.
-    reversedKernel.fill (0.0);
     for (int k = 0; k < kernelTaps; ++k)
-        reversedKernel[(size_t) (kernelTaps - 1 - k)] = kernel[(size_t) k] / sum;
+        reversedKernel[(size_t) k] /= sum;
 }
 
 void FractionalDelay::process (juce::AudioBuffer<double>& buffer) noexcept

@@ -5,10 +5,11 @@ HostParameter::HostParameter (const juce::ParameterID& id,
                               juce::NormalisableRange<float> range,
                               float defaultValue,
                               const juce::AudioParameterFloatAttributes& attributes,
-                              std::function<float (const juce::String&)> toValue,
                               ParameterSteps s)
-    : juce::AudioParameterFloat (id, name, range, defaultValue, attributes.withValueFromStringFunction (toValue)),
-      textToValue (std::move (toValue)),
+    : juce::AudioParameterFloat (id, name, range, defaultValue, attributes),
+      textToValue (attributes.getValueFromStringFunction() != nullptr
+                       ? attributes.getValueFromStringFunction()
+                       : [] (const juce::String& text) { return text.getFloatValue(); }),
       steps (s)
 {
     // A choice has one position per whole step of its range.

@@ -25,7 +25,6 @@ public:
                    juce::NormalisableRange<float> range,
                    float defaultValue,
                    const juce::AudioParameterFloatAttributes& attributes,
-                   std::function<float (const juce::String&)> textToValue,
                    ParameterSteps steps);
 
     ParameterSteps getSteps() const noexcept { return steps; }
@@ -36,6 +35,7 @@ public:
     float getValueForText (const juce::String& text) const override;
 
 private:
+    // The attributes' own reader (the framework keeps its copy private).
     const std::function<float (const juce::String&)> textToValue;
     const ParameterSteps steps;
 };

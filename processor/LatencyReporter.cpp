@@ -60,6 +60,11 @@ void LatencyReporter::reportNow (int latencySamples)
     // What this thread says is the newest: a value the audio thread posted earlier is dropped.
     const juce::ScopedLock lock (setterLock);
     pending.store (-1, std::memory_order_relaxed);
+    setUnderLock (latencySamples);
+}
+
+void LatencyReporter::setUnderLock (int latencySamples)
+{
     if (processor.getLatencySamples() != latencySamples)
         processor.setLatencySamples (latencySamples);
 }
@@ -75,7 +80,7 @@ void LatencyReporter::run()
         // overwritten by an older one.
         const juce::ScopedLock lock (setterLock);
         const int latency = pending.exchange (-1, std::memory_order_acquire);
-        if (latency >= 0 && processor.getLatencySamples() != latency)
-            processor.setLatencySamples (latency);
+        if (latency >= 0)
+            setUnderLock (latency);
     }
 }

@@ -28,6 +28,8 @@ public:
 
 private:
     void run() override;
+    // Tells the processor (and so the host) when the value is new; the caller holds setterLock.
+    void setUnderLock (int latencySamples);
 
     class Wake;
     juce::AudioProcessor& processor;

@@ -140,7 +140,7 @@ public:
     // path's true delay, the clipper's share included, rounded once to the nearest sample.
     int computeLatency() const noexcept;
     // The processed path's true delay in samples, its fraction included.
-    double getExactLatency() const noexcept { return exactLatency(); }
+    double getExactLatency() const noexcept;
     int getOversamplerIndex() const noexcept { return toneStages.oversamplerIndex; }
     ToneStages& getToneStages() noexcept { return toneStages; }
     HClipper& getClipper() noexcept { return *clipper; }
@@ -227,7 +227,6 @@ private:
     void reportLatency();
     void reportRunningLatency() noexcept;
     double delayOfChain() const noexcept;
-    double exactLatency() const noexcept;
 
     void runChain (juce::AudioBuffer<double>& buffer);
     void driftStepIfDue();

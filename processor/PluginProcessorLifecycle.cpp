@@ -191,7 +191,7 @@ double PluginProcessor::delayOfChain() const noexcept
     return toneStages.soulOversamplerLatency (index) + toneStages.satOversamplerLatency (index);
 }
 
-double PluginProcessor::exactLatency() const noexcept
+double PluginProcessor::getExactLatency() const noexcept
 {
     if (mirror (ParamIndex::bypass) != 0.0f)
         return 0.0;
@@ -201,7 +201,7 @@ double PluginProcessor::exactLatency() const noexcept
 int PluginProcessor::computeLatency() const noexcept
 {
     // Each part's delay exactly, rounded once: every setting lines up within half a sample.
-    return (int) std::lround (exactLatency());
+    return (int) std::lround (getExactLatency());
 }
 
 void PluginProcessor::reportLatency()

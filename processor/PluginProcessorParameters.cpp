@@ -80,7 +80,7 @@ void PluginProcessor::addToTree (juce::AudioProcessorValueTreeState::ParameterLa
 
     const auto attributes = juce::AudioParameterFloatAttributes()
                                 .withStringFromValueFunction (std::move (valueToText))
-                                .withValueFromStringFunction (textToValue)
+                                .withValueFromStringFunction (std::move (textToValue))
                                 .withCategory (category)
                                 .withLabel ({})
                                 .withAutomatable (true)
@@ -92,7 +92,6 @@ void PluginProcessor::addToTree (juce::AudioProcessorValueTreeState::ParameterLa
                                                  range,
                                                  mirrorValue.get(),
                                                  attributes,
-                                                 textToValue,
                                                  steps));
 }
 
