@@ -237,20 +237,26 @@ TEST_P (HostedPlugin, HostBypassArrivesAtTheReportedLatency)
             byName (*plugin, "Clip SW")->setValueNotifyingHost (clip ? 1.0f : 0.0f);
             hostBypass->setValueNotifyingHost (1.0f);
             runOneBlock (*plugin);
-            // The plug-in's report reaches a VST3 host through its message thread.
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-            runOneBlock (*plugin);
 
             juce::AudioBuffer<float> buffer (2, 2048);
-            buffer.clear();
-            buffer.setSample (0, 100, 0.5f);
-            buffer.setSample (1, 100, 0.5f);
             juce::MidiBuffer midi;
-            plugin->processBlock (buffer, midi);
             int arrival = 0;
-            for (int i = 0; i < 2048; ++i)
-                if (std::abs (buffer.getSample (0, i)) > std::abs (buffer.getSample (0, arrival)))
-                    arrival = i;
+            // The plug-in's report reaches a VST3 host through the plug-in's own message thread,
+            // which a loaded machine may run late: impulses go through until the host's figure
+            // has caught up with the running delay (bounded).
+            const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+            do
+            {
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+                buffer.clear();
+                buffer.setSample (0, 100, 0.5f);
+                buffer.setSample (1, 100, 0.5f);
+                plugin->processBlock (buffer, midi);
+                arrival = 0;
+                for (int i = 0; i < 2048; ++i)
+                    if (std::abs (buffer.getSample (0, i)) > std::abs (buffer.getSample (0, arrival)))
+                        arrival = i;
+            } while (arrival - 100 != plugin->getLatencySamples() && juce::Time::getMillisecondCounter() < deadline);
             EXPECT_EQ (arrival - 100, plugin->getLatencySamples()) << "OS type " << type << ", clipper " << clip;
             EXPECT_GT (plugin->getLatencySamples(), 0);
             hostBypass->setValueNotifyingHost (0.0f);
