@@ -35,6 +35,10 @@ PluginProcessor::~PluginProcessor()
 
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
+    // A VST3 host sets the new rate, then the bus arrangement (which asks here), and reads the
+    // latency before it activates the plug-in: it reads the figure for the rate it has just set.
+    const_cast<PluginProcessor*> (this)->reportLatencyForNewRate();
+
     const auto out = layouts.getMainOutputChannelSet();
     if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
         return false;

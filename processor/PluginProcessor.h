@@ -227,6 +227,11 @@ private:
     void reportLatency();
     void reportRunningLatency() noexcept;
     double delayOfChain() const noexcept;
+    double delayOfChainAt (double sampleRate) const noexcept;
+    double exactLatencyAt (double sampleRate) const noexcept;
+    // Reports the latency the current settings will have at the rate the host has just set,
+    // before the host prepares the plug-in at that rate.
+    void reportLatencyForNewRate();
 
     void runChain (juce::AudioBuffer<double>& buffer);
     void driftStepIfDue();

@@ -179,6 +179,11 @@ void PluginProcessor::updateOS()
 
 double PluginProcessor::delayOfChain() const noexcept
 {
+    return delayOfChainAt (processSpec.sampleRate);
+}
+
+double PluginProcessor::delayOfChainAt (double fs) const noexcept
+{
     if (mirror (ParamIndex::osSwitch) == 0.0f)
         return 0.0;
 
@@ -186,22 +191,35 @@ double PluginProcessor::delayOfChain() const noexcept
     if (type != 1.0f && type != 2.0f)
         return 2.0 * OverSampling::passLatency; // "VINT.": two passes through the hold oversampler
 
-    const double fs = processSpec.sampleRate;
     const int index = type == 1.0f ? 1 : fs <= 48000.0 ? 3 : (fs >= 88200.0 && fs <= 96000.0) ? 2 : 1;
     return toneStages.soulOversamplerLatency (index) + toneStages.satOversamplerLatency (index);
 }
 
 double PluginProcessor::getExactLatency() const noexcept
 {
+    return exactLatencyAt (processSpec.sampleRate);
+}
+
+double PluginProcessor::exactLatencyAt (double fs) const noexcept
+{
     if (mirror (ParamIndex::bypass) != 0.0f)
         return 0.0;
-    return delayOfChain() + (mirror (ParamIndex::clipperSwitch) != 0.0f ? clipper->getLatency() : 0.0);
+    return delayOfChainAt (fs) + (mirror (ParamIndex::clipperSwitch) != 0.0f ? clipper->getLatency() : 0.0);
 }
 
 int PluginProcessor::computeLatency() const noexcept
 {
     // Each part's delay exactly, rounded once: every setting lines up within half a sample.
     return (int) std::lround (getExactLatency());
+}
+
+void PluginProcessor::reportLatencyForNewRate()
+{
+    // Only between preparations: while audio runs the host's rate is the prepared one.
+    const double fs = getSampleRate();
+    if (fs <= 0.0 || fs == preparedSampleRate.load())
+        return;
+    latencyReporter.reportNow ((int) std::lround (exactLatencyAt (fs)));
 }
 
 void PluginProcessor::reportLatency()

@@ -284,8 +284,8 @@ TEST_P (HostedPlugin, HostBypassArrivesAtTheReportedLatency)
 }
 
 // A new rate's latency reaches the host as soon as the plug-in is prepared (an LV2 host reads it
-// from the latency port of the first block; the VST3 wrapper tells its host from the plug-in's
-// message thread) and no older value overtakes it.
+// from the latency port of the first block; a VST3 host reads it while it prepares) and no older
+// value overtakes it.
 TEST_P (HostedPlugin, ReportsTheLatencyOfANewRate)
 {
     auto plugin = load();
@@ -308,6 +308,9 @@ TEST_P (HostedPlugin, ReportsTheLatencyOfANewRate)
     plugin->releaseResources();
 
     plugin->prepareToPlay (96000.0, 512);
+    // A VST3 host reads the latency as it prepares the plug-in, before any message loop runs.
+    if (isVst3())
+        EXPECT_EQ (plugin->getLatencySamples(), 119) << "HD at 96 kHz, read as the host prepares";
     // An LV2 host instantiates the plug-in afresh for a new rate and then sends the settings
     // again: until they arrive the fresh instance reports its defaults' latency.
     runUntil ([&] { return plugin->getLatencySamples() != at48 && plugin->getLatencySamples() > 100; });
