@@ -96,6 +96,7 @@ void PluginGUI::buttonClicked (juce::Button* b)
         processor.getStateInformation (processor.abStates[(size_t) s]);
         const auto& other = processor.abStates[(size_t) (1 - s)];
         processor.setStateInformation (other.getData(), (int) other.getSize());
+        presetBar.showPresetOfState();
         repaint (abCopyButton.getBounds());
         notifyHostOfState();
     }

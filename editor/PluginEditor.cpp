@@ -1,15 +1,9 @@
 #include "PluginEditor.h"
 
+#include "GuideViewer.h"
 #include "presets/PresetFile.h"
 #include "processor/StateNumber.h"
 #include "resources/ImageCatalogue.h"
-
-namespace
-{
-const char* const guideCodes[] = { "EN", "FR", "DE", "IT", "JA", "ES", "ZH" };
-
-float scaledDown (int value) { return 0.9f * (float) value; }
-} // namespace
 
 juce::File PluginEditor::userGuideFolder()
 {
@@ -24,9 +18,6 @@ juce::File PluginEditor::userGuideFor (const juce::String& code)
 PluginEditor::PluginEditor (PluginProcessor& p)
     : juce::AudioProcessorEditor (p), mainPanel (p), aboutWindow (p), processor (p)
 {
-    for (size_t i = 0; i < userGuidePaths.size(); ++i)
-        userGuidePaths[i] = userGuideFor (guideCodes[i]).getFullPathName();
-
     backgroundImage = ImageCatalogue::load ("editorBackground_png");
     // The background covers every pixel, so nothing behind the editor needs painting first.
     setOpaque (backgroundImage.isValid());
@@ -39,11 +30,9 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     else
         setSize (designWidth, designHeight);
 
+    setConstrainer (&sizeRules);
     setResizable (true, true);
-    const auto total = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
-    setResizeLimits (designWidth, designHeight, (int) scaledDown (total.getWidth()), (int) scaledDown (total.getHeight()));
-    if (auto* c = getConstrainer())
-        c->setFixedAspectRatio ((double) ((float) designWidth / (float) designHeight));
+    setBoundsConstrained (getBounds());
 
     addAndMakeVisible (mainPanel);
     menuButton.setClickingTogglesState (true);
@@ -175,35 +164,38 @@ void PluginEditor::showAbout()
 
 void PluginEditor::openUserGuide (int item)
 {
-    // Menu order (ZH, EN, FR, DE, IT, JA, ES) to the paths' order (EN, FR, DE, IT, JA, ES, ZH).
-    static const std::map<int, size_t> pathIndex { { chineseGuide, 6 }, { englishGuide, 0 }, { frenchGuide, 1 }, { germanGuide, 2 },
-                                                   { italianGuide, 3 }, { japaneseGuide, 4 }, { spanishGuide, 5 } };
-    const auto found = pathIndex.find (item);
-    if (found == pathIndex.end())
+    struct Guide { int item; const char* code; const char* language; };
+    static constexpr Guide guides[] = { { chineseGuide, "ZH", "Chinese" }, { englishGuide, "EN", "English" },
+                                        { frenchGuide, "FR", "French" },   { germanGuide, "DE", "German" },
+                                        { italianGuide, "IT", "Italian" }, { japaneseGuide, "JA", "Japanese" },
+                                        { spanishGuide, "ES", "Spanish" } };
+    const auto* guide = std::find_if (std::begin (guides), std::end (guides), [item] (const Guide& g) { return g.item == item; });
+    if (guide == std::end (guides))
         return;
-    const juce::File guide (userGuidePaths[found->second]);
-    if (guide.existsAsFile())
-        juce::Process::openDocument (guide.getFullPathName(), {});
-    else
-        displayNoFileFoundMessage();
-}
 
-void PluginEditor::displayNoFileFoundMessage()
-{
-    auto* label = new juce::Label ({}, {});
-    label->setSize (300, 200);
-    label->setText ("File does not exist!", juce::dontSendNotification);
-    label->setJustificationType (juce::Justification::centred);
-    label->setColour (juce::Label::textColourId, juce::Colours::whitesmoke);
+    const auto title = juce::translate ("User Guide");
+    const auto fileName = userGuideFor (guide->code).getFileName();
+    const auto pdf = GuideViewer::find (fileName);
+    if (pdf == juce::File())
+    {
+        juce::StringArray folders;
+        for (const auto& f : GuideViewer::candidatesFor (fileName))
+            folders.add (f.getParentDirectory().getFullPathName());
+        GuideViewer::tell (title,
+                           juce::translate ("The LANGUAGE user guide is not installed.").replace ("LANGUAGE", guide->language)
+                               + "\n\n" + juce::translate ("Looked for \"FILE\" in:").replace ("FILE", fileName) + "\n"
+                               + folders.joinIntoString ("\n"),
+                           this);
+        return;
+    }
 
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = "WARNING";
-    options.dialogBackgroundColour = juce::Colours::darkgrey;
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
-    options.resizable = true;
-    options.content.setOwned (label);
-    options.launchAsync();
+    const auto whereItIs = "\n\n" + juce::translate ("The guide is here:") + "\n" + pdf.getFullPathName();
+    const auto failed = [safe = juce::Component::SafePointer<PluginEditor> (this), title, whereItIs]
+    {
+        GuideViewer::tell (title, juce::translate ("The PDF viewer could not open the user guide.") + whereItIs, safe.getComponent());
+    };
+    if (! GuideViewer::open (pdf, failed))
+        GuideViewer::tell (title, juce::translate ("No PDF viewer was found to open the user guide.") + whereItIs, this);
 }
 
 void PluginEditor::setDefaultSize()

@@ -2,10 +2,12 @@
 
 // The editor window: the main panel filling it, the window background, the menu (About, the
 // user guides in seven languages, Set Default Size), the about window over a blurred picture of
-// the window, and the sizing rules: any size from the design size up to 90 % of the displays,
-// always in the design aspect ratio, opening at the size the state stores.
+// the window, and the sizing rules: any size from the design size up to 90 % of the displays and
+// what the screen's work area leaves from where the window stands, always in the design aspect
+// ratio, opening at the size the state stores.
 
 #include "GUI.h"
+#include "ScreenFitConstrainer.h"
 #include "VersionWindowGui.h"
 #include "looks/ButtonLAF.h"
 
@@ -36,9 +38,9 @@ public:
     void handleMenuResult (int result);
     void openUserGuide (int item);
     void setDefaultSize();
-    void displayNoFileFoundMessage();
 
-    // Where the guides are: the folder beside the presets.
+    // Where a source install puts the guides: the folder beside the presets (the editor also finds
+    // them where the plug-in and the system keep them).
     static juce::File userGuideFolder();
     static juce::File userGuideFor (const juce::String& languageCode);
 
@@ -58,7 +60,7 @@ private:
     LAFs::PrescaledImage backgroundLook;
     const juce::Colour veilColour { 0xff232323 };
     VersionWindowGui aboutWindow;
-    std::array<juce::String, 7> userGuidePaths; // EN, FR, DE, IT, JA, ES, ZH
+    ScreenFitConstrainer sizeRules { *this, designWidth, designHeight };
     PluginProcessor& processor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)

@@ -30,16 +30,27 @@ VersionWindowGui::VersionWindowGui (PluginProcessor& p)
 juce::String VersionWindowGui::operatingSystemName()
 {
 #if JUCE_LINUX || JUCE_BSD
-    // "Linux 6.1.0-13-amd64": the kernel's own name and release.
+    // "Linux 6.1": the kernel's own name and its version (the release without patch level and build).
     struct utsname info {};
     if (uname (&info) == 0)
-        return juce::String (info.sysname) + " " + juce::String (info.release);
+        return (juce::String (info.sysname) + " " + versionOfRelease (info.release)).trim();
     return "Linux";
 #elif JUCE_MAC
     return "Mac OSX " + juce::SystemStats::getOperatingSystemName().fromLastOccurrenceOf (" ", false, false);
 #else
     return juce::SystemStats::getOperatingSystemName();
 #endif
+}
+
+juce::String VersionWindowGui::versionOfRelease (const juce::String& release)
+{
+    // "6.1.0-13-amd64" -> "6.1": the first two numbers of the leading dotted version.
+    const auto numbers = juce::StringArray::fromTokens (release.initialSectionContainingOnly ("0123456789."), ".", {});
+    juce::StringArray kept;
+    for (const auto& n : numbers)
+        if (n.isNotEmpty() && kept.size() < 2)
+            kept.add (n);
+    return kept.joinIntoString (".");
 }
 
 void VersionWindowGui::refreshSystemInfo()
@@ -50,8 +61,7 @@ void VersionWindowGui::refreshSystemInfo()
 
 juce::String VersionWindowGui::text() const
 {
-    return Globals::ProjectName + " v" + version + "\n\nBuild date: " + buildDate + "\n\n" + formatName + " plug-in for "
-           + systemName.substring (0, 7);
+    return Globals::ProjectName + " v" + version + "\n\nBuild date: " + buildDate + "\n\n" + formatName + " plug-in for " + systemName;
 }
 
 void VersionWindowGui::resized()

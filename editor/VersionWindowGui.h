@@ -22,6 +22,8 @@ public:
     juce::String text() const;
 
     static juce::String operatingSystemName();
+    // A kernel release's version: "6.1.0-13-amd64" gives "6.1".
+    static juce::String versionOfRelease (const juce::String& release);
 
     juce::HyperlinkButton link;
     const juce::String version { BRENMOOR_VERSION_STRING };

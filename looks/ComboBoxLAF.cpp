@@ -1,5 +1,7 @@
 #include "ComboBoxLAF.h"
 
+#include "FontFallback.h"
+
 void ComboBoxLAF::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int, juce::ComboBox& box)
 {
     const float corner = box.findParentComponentOfClass<juce::ChoicePropertyComponent>() != nullptr ? 0.0f : 3.0f;
@@ -63,7 +65,7 @@ void ComboBoxLAF::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<in
 
     r.reduce (juce::jmin (5, area.getWidth() / 20), 0);
 
-    auto font = getPopupMenuFont();
+    auto font = FontFallback::fontFor (text, getPopupMenuFont());
     if (font.getHeight() > (float) r.getHeight())
         font.setHeight ((float) r.getHeight());
     g.setFont (font);
@@ -120,4 +122,24 @@ juce::PopupMenu::Options ComboBoxLAF::getOptionsForComboBoxPopupMenu (juce::Comb
         .withMaximumNumColumns (maximumColumns)
         .withStandardItemHeight (itemHeight)
         .withPreferredPopupDirection (juce::PopupMenu::Options::PopupDirection::downwards);
+}
+
+juce::Font ComboBoxLAF::getComboBoxFont (juce::ComboBox& box)
+{
+    return juce::Font ((float) box.getHeight() * 16.0f / 19.0f);
+}
+
+void ComboBoxLAF::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+    if (label.isBeingEdited())
+        return;
+
+    const auto text = label.getText();
+    const auto font = FontFallback::fontFor (text, getLabelFont (label));
+    const auto area = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+    g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (label.isEnabled() ? 1.0f : 0.5f));
+    g.setFont (font);
+    // One line, cut with an ellipsis when the name is longer than the box.
+    g.drawText (text, area, label.getJustificationType(), true);
 }

@@ -20,10 +20,13 @@ public:
                             const juce::String& shortcutKeyText, const juce::Drawable* icon,
                             const juce::Colour* textColour) override;
     juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox&, juce::Label&) override;
+    // The name grows with the bar (16 px at the design height of 19) and stays on one line.
+    juce::Font getComboBoxFont (juce::ComboBox&) override;
+    void drawLabel (juce::Graphics&, juce::Label&) override;
 
     // The menu's columns for a list of n items: n / 15 + 1, at most 9.
-    static int columnsFor (int numberOfItems) noexcept { return numberOfItems / 15 + 1; }
     static constexpr int maximumColumns = 9;
+    static int columnsFor (int numberOfItems) noexcept { return juce::jmin (maximumColumns, numberOfItems / 15 + 1); }
 
     int userHasInteracted = 0;
     juce::Colour menuColour { 0xffc9c9c9 };

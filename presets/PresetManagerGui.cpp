@@ -1,6 +1,7 @@
 #include "PresetManagerGui.h"
 
 #include "PresetFile.h"
+#include "looks/FontFallback.h"
 #include "processor/StateNumber.h"
 
 PresetManagerGui::PresetManagerGui (PluginProcessor& p)
@@ -157,21 +158,87 @@ void PresetManagerGui::askUserToSavePreset()
                                   if (safe != nullptr && chooser.getResult() != juce::File())
                                       safe->saveAs (chooser.getResult());
                               });
+    showEastAsianNamesInTheDialog();
+}
+
+void PresetManagerGui::showEastAsianNamesInTheDialog()
+{
+    // The framework's own dialog (where the system has none) types names in one font: the name
+    // field switches to a typeface with the glyphs of what is typed.
+    auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+    if (dialog == nullptr)
+        return;
+    std::function<juce::TextEditor* (juce::Component&)> findField = [&findField] (juce::Component& c) -> juce::TextEditor*
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* field = dynamic_cast<juce::TextEditor*> (child); field != nullptr && ! field->isReadOnly())
+                return field;
+            if (auto* field = findField (*child))
+                return field;
+        }
+        return nullptr;
+    };
+    if (auto* field = findField (*dialog))
+    {
+        nameFieldFont = field->getFont();
+        field->addListener (this);
+    }
+}
+
+void PresetManagerGui::textEditorTextChanged (juce::TextEditor& field)
+{
+    const auto font = FontFallback::fontFor (field.getText(), nameFieldFont);
+    if (font.getTypefaceName() != field.getFont().getTypefaceName())
+        field.applyFontToAllText (font);
+}
+
+juce::File PresetManagerGui::presetFileFor (const juce::File& chosen)
+{
+    // The name typed is the preset's name: the extension is added when it is missing, and nothing
+    // in the name (dots included) is taken for one.
+    if (chosen.getFileName().endsWithIgnoreCase (Globals::PresetExtention))
+        return chosen;
+    return chosen.getSiblingFile (chosen.getFileName() + Globals::PresetExtention);
 }
 
 void PresetManagerGui::saveAs (const juce::File& chosen)
 {
-    setPresetNameIntoParameters (PresetManager::presetNameOf (chosen));
+    const auto target = presetFileFor (chosen);
+    if (! target.existsAsFile())
+    {
+        writeAs (target);
+        return;
+    }
+
+    const auto name = PresetManager::presetNameOf (target);
+    auto options = juce::MessageBoxOptions()
+                       .withIconType (juce::MessageBoxIconType::QuestionIcon)
+                       .withTitle (juce::translate ("Replace Preset"))
+                       .withMessage (juce::translate ("A preset named \"NAME\" already exists. Replace it?").replace ("NAME", name))
+                       .withButton (juce::translate ("Replace"))
+                       .withButton (juce::translate ("Cancel"))
+                       .withAssociatedComponent (this);
+    juce::AlertWindow::showAsync (options, [safe = juce::Component::SafePointer<PresetManagerGui> (this), target] (int result)
+    {
+        if (safe != nullptr && result == 1)
+            safe->writeAs (target);
+    });
+}
+
+void PresetManagerGui::writeAs (const juce::File& target)
+{
+    setPresetNameIntoParameters (PresetManager::presetNameOf (target));
     juce::MemoryBlock state;
     processor.getStateInformation (state);
-    if (! PresetFile::writeAtomically (chosen, state))
+    if (! PresetFile::writeAtomically (target, state))
     {
         showWriteError();
         return;
     }
     clearRedDot();
 
-    const auto fileName = chosen.getFileName();
+    const auto fileName = target.getFileName();
     scanPresets();
     for (int i = 0; i < presetFiles.size(); ++i)
     {
@@ -182,10 +249,24 @@ void PresetManagerGui::saveAs (const juce::File& chosen)
             processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
         processor.setEXTRAState (juce::var (i), Globals::pPresetIndex, Globals::pEXTRATree);
         processor.infoDumpRequest.store (true);
-        presetBox.setSelectedId (i + 1, juce::sendNotificationAsync);
+        presetBox.setSelectedId (i + 1, juce::dontSendNotification);
+        presetBox.setText (PresetManager::presetNameOf (target), juce::dontSendNotification);
         clearRedDot();
         break;
     }
+}
+
+void PresetManagerGui::showPresetOfState()
+{
+    // The position and the name the live state holds (after an A/B switch, the other side's).
+    const auto stored = StateNumber::finiteValue (processor.getEXTRAState (Globals::pPresetIndex, Globals::pEXTRATree));
+    const int index = stored.has_value() && *stored >= 0.0 && *stored < (double) presetBox.getNumItems() ? (int) *stored : -1;
+    presetBox.setSelectedId (index + 1, juce::dontSendNotification);
+
+    const auto name = processor.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString();
+    if (name.isNotEmpty() && name != Globals::InvalidTree && ! name.equalsIgnoreCase ("false") && presetBox.getText() != name)
+        presetBox.setText (name, juce::dontSendNotification);
+    repaint();
 }
 
 void PresetManagerGui::showWriteError()

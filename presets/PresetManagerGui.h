@@ -14,6 +14,7 @@
 class PresetManagerGui : public juce::AudioProcessorEditor,
                          public juce::Button::Listener,
                          public juce::ComboBox::Listener,
+                         public juce::TextEditor::Listener,
                          public juce::MultiTimer
 {
 public:
@@ -44,11 +45,20 @@ public:
     bool isRedDotShown() const;
 
     // Save-as without the dialog: what its completion does with a chosen file (tests use it).
+    // The preset extension is added when the name lacks it; an existing preset is replaced only
+    // when the user says so.
     void saveAs (const juce::File& chosen);
+    static juce::File presetFileFor (const juce::File& chosen);
+
+    // Shows the preset the processor's state names, loading nothing (after an A/B switch).
+    void showPresetOfState();
 
 private:
     void presetMenuChanged();
     void askUserToSavePreset();
+    void showEastAsianNamesInTheDialog();
+    void textEditorTextChanged (juce::TextEditor&) override;
+    void writeAs (const juce::File& target);
     void step (int delta);
     juce::Array<juce::File> lookUpList();
     static void showWriteError();
@@ -65,6 +75,7 @@ private:
     juce::String presetFolderPath;
     juce::Array<juce::File> presetFiles;
     std::unique_ptr<juce::FileChooser> fileChooser;
+    juce::Font nameFieldFont;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManagerGui)
 };

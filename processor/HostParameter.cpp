@@ -48,5 +48,9 @@ float HostParameter::getValueForText (const juce::String& text) const
                 return value;
         }
     }
-    return convertTo0to1 (textToValue (text));
+    // Text that holds no number changes nothing: the value stays where it is.
+    const float typed = textToValue (text);
+    if (std::isnan (typed))
+        return convertTo0to1 (get());
+    return convertTo0to1 (typed);
 }

@@ -3,7 +3,7 @@
 // A parameter as the catalogue describes it, telling hosts how its values step: a two-state
 // switch is a boolean (hosts draw a toggle), a control with a few named positions is stepped with
 // its words (hosts draw a menu), everything else is continuous. A stepped parameter also reads
-// its own words back ("HD", "on"). Values, ranges and texts are the framework float parameter's
+// its own words back ("HD", "on"). Typed text without a number leaves the value as it is. Values, ranges and texts are the framework float parameter's
 // own, so automation and saved states read as before.
 
 #include <juce_audio_processors/juce_audio_processors.h>

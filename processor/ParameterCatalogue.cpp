@@ -28,7 +28,7 @@ const std::vector<ParameterRow>& parameterCatalogue()
         { P::paramOomphSlider,       "Oomph",         10.0f,  45.0f, 0.1f,     1.0f,   10.0f, T::oneDecimal ("Hz"),      T::number(), S::continuous },
         { P::paramPoomphSlider,      "Poomph",        45.0f,  82.0f, 0.1f,     1.0f,   45.0f, T::oneDecimal ("Hz"),      T::number(), S::continuous },
         { P::paramGainInSlider,      "IN Drive",      -6.0f,  24.0f, 0.01f,    0.425f, 0.0f,  T::oneDecimal (" dB"),     T::number(), S::continuous },
-        { P::paramMixSlider,         "Mix",           0.0f,   1.0f,  0.01f,    1.0f,   0.0f,  T::oneDecimal (" %D", 100.0f), T::number(), S::continuous },
+        { P::paramMixSlider,         "Mix",           0.0f,   1.0f,  0.01f,    1.0f,   0.0f,  T::oneDecimal (" %D", 100.0f), T::percentOfHundred(), S::continuous },
         { P::paramMainOutSlider,     "Main Out",      -24.0f, 6.0f,  0.01f,    3.1f,   0.0f,  T::oneDecimal (" dB"),     T::number(), S::continuous },
         { P::paramO2Slider,          "O2",            0.0f,   100.0f, 0.1f,    1.0f,   0.0f,  T::oneDecimal ("%"),       T::number(), S::continuous },
         { P::paramClipperSlider,     "Clip",          -18.0f, 0.0f,  0.1f,     1.0f,   0.0f,  T::oneDecimal ("dB"),      T::negativeMagnitude(), S::continuous },

@@ -62,8 +62,9 @@ ValueToText plain()
 
 float readNumber (const juce::String& text)
 {
-    // The number at the start, as the framework's reader takes it ("-3 dB" is -3, "abc" is 0), but
-    // read in the C locale and without its integer overflow on long exponents.
+    // The number at the start ("-3 dB" is -3), read in the C locale and without the framework's
+    // integer overflow on long exponents. Text that does not start with a number ("abc", "nan")
+    // is no number: NaN, which the parameter takes as "keep the value".
     const auto utf8 = text.trimStart().toStdString();
     const char* p = utf8.data();
     const char* const end = p + utf8.size();
@@ -85,7 +86,7 @@ float readNumber (const juce::String& text)
         digits();
     }
     if (p == start || (p == start + 1 && *start == '.'))
-        return 0.0f;
+        return std::numeric_limits<float>::quiet_NaN();
     bool positiveExponent = true;
     if (p < end && (*p == 'e' || *p == 'E'))
     {
@@ -120,6 +121,6 @@ TextToValue percentOfHundred()
 
 TextToValue negativeMagnitude()
 {
-    return [] (const juce::String& t) { return -std::abs (readNumber (t)); };
+    return [] (const juce::String& t) { return 0.0f - std::abs (readNumber (t)); }; // 0 stays +0, not -0
 }
 } // namespace ParameterText

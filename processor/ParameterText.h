@@ -26,7 +26,8 @@ ValueToText oneDecimal (juce::String unit, float scale = 1.0f); // fixed, one de
 ValueToText general (juce::String unit);                         // up to six significant digits
 ValueToText plain();
 
-// Text to value: the leading decimal number of the text; no number reads as 0.
+// Text to value: the leading decimal number of the text; text without one reads as NaN (no
+// number), which the readers below pass on.
 float readNumber (const juce::String& text);
 TextToValue number();
 TextToValue percentOfHundred();   // 63 reads as 0.63

@@ -96,9 +96,11 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, j
 //==================================================================================================
 void PluginProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    redDot.exchange (true);
-
     const auto index = parameterIndexOf (parameterID);
+    // The hidden info-dump switch only tells the host that the state changed: it is no edit of
+    // the preset.
+    if (index != ParamIndex::infoDump)
+        redDot.exchange (true);
     if (index < 0)
         return;
 

@@ -12,6 +12,8 @@ packages=(
     libxcursor-dev libxext-dev libxcomposite-dev libpng-dev libjpeg-dev zlib1g-dev
     # tests and benchmarks
     googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool poppler-utils
+    # East Asian glyphs for preset names in those scripts (the editor tests draw them)
+    fonts-noto-cjk
     # checking builds: clang with its sanitizer and fuzzer runtimes
     clang libclang-rt-14-dev
     # peer plug-ins the host benchmark compares against

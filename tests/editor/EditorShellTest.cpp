@@ -1,8 +1,12 @@
 // The editor window around the panel: its size rules, the menu's actions and the about window.
 
 #include "PanelFixture.h"
+#include "editor/GuideViewer.h"
 #include "editor/PluginEditor.h"
 #include "presets/PresetFile.h"
+
+#include <sys/utsname.h>
+#include <unistd.h>
 
 using namespace editor_testing;
 
@@ -28,16 +32,6 @@ protected:
         return xml != nullptr ? xml->toString() : juce::String();
     }
 };
-
-bool dialogShowing (const juce::String& title)
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* window = dynamic_cast<juce::DialogWindow*> (desktop.getComponent (i)))
-            if (window->getName() == title && window->isVisible())
-                return true;
-    return false;
-}
 } // namespace
 
 TEST_F (EditorShell, OpensAtTheStoredSizeOrTheDesignSize)
@@ -122,19 +116,179 @@ TEST_F (EditorShell, SetDefaultSizeStoresTheSizeInTheDefaultPresetAndTheState)
     EXPECT_FALSE (deflt.exists());
 }
 
-TEST_F (EditorShell, AMissingGuideSaysSoAndTheOthersAreUnaffected)
+namespace
+{
+// The text of the message box that is showing, or empty.
+juce::String alertText (const juce::String& title)
+{
+    if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0)))
+        if (alert->getName() == title)
+            return alert->getDescription();
+    return {};
+}
+
+juce::String waitForAlert (const juce::String& title)
+{
+    for (int wait = 0; wait < 250 && alertText (title).isEmpty(); ++wait)
+        message_loop::runFor (20);
+    return alertText (title);
+}
+
+void closeAlerts()
+{
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    message_loop::runFor (100);
+}
+
+// Children of this process that have exited and were never waited for.
+int zombieChildren()
+{
+    int zombies = 0;
+    for (const auto& dir : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
+    {
+        const auto stat = dir.getChildFile ("stat").loadFileAsString();
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", {});
+        if (fields.size() > 2 && fields[1] == "Z" && fields[2].getIntValue() == (int) getpid())
+            ++zombies;
+    }
+    return zombies;
+}
+
+// A folder holding a stand-in for the desktop's opener, put first on the PATH for the test.
+class FakeViewer
+{
+public:
+    explicit FakeViewer (int exitCode)
+    {
+        folder.createDirectory();
+        const auto opener = folder.getChildFile ("xdg-open");
+        opener.replaceWithText ("#!/bin/sh\necho \"$1\" >> \"" + folder.getChildFile ("opened").getFullPathName() + "\"\nexit "
+                                + juce::String (exitCode) + "\n", false, false, "\n");
+        opener.setExecutePermission (true);
+        previousPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+        setenv ("PATH", folder.getFullPathName().toRawUTF8(), 1);
+    }
+    ~FakeViewer()
+    {
+        setenv ("PATH", previousPath.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+    juce::StringArray opened() const
+    {
+        return juce::StringArray::fromLines (folder.getChildFile ("opened").loadFileAsString().trim());
+    }
+
+    juce::File folder { juce::File::createTempFile ("viewer") };
+    juce::String previousPath;
+};
+} // namespace
+
+TEST_F (EditorShell, AMissingGuideSaysWhichFileWasLookedForAndWhere)
+{
+    auto editor = open();
+    const auto name = PluginEditor::userGuideFor ("JA").getFileName();
+    EXPECT_EQ (name, "Brenmoor User Guide-JA.pdf");
+    if (GuideViewer::find (name) != juce::File())
+        GTEST_SKIP() << "the guides are installed on this system";
+
+    editor->handleMenuResult (PluginEditor::japaneseGuide);
+    const auto text = waitForAlert ("User Guide");
+    EXPECT_TRUE (text.contains ("Japanese user guide is not installed")) << text;
+    EXPECT_TRUE (text.contains (name)) << text;
+    EXPECT_TRUE (text.contains (PluginEditor::userGuideFolder().getFullPathName())) << text;
+    EXPECT_TRUE (text.contains ("/usr/share/doc/brenmoor")) << text;
+    closeAlerts();
+}
+
+TEST_F (EditorShell, GuidesAreFoundBesideThePluginAndInTheSystemsDocumentation)
+{
+    const auto places = GuideViewer::candidatesFor ("Brenmoor User Guide-EN.pdf");
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    EXPECT_TRUE (places.contains (PluginEditor::userGuideFor ("EN")));
+    EXPECT_TRUE (places.contains (self.getSiblingFile ("Brenmoor User Guide-EN.pdf")));
+    EXPECT_TRUE (places.contains (juce::File ("/usr/share/doc/brenmoor/Brenmoor User Guide-EN.pdf")));
+    EXPECT_EQ (places[0], PluginEditor::userGuideFor ("EN")) << "the user's own copy first";
+
+    // One beside the running program is found when the documents hold none.
+    const auto beside = self.getSiblingFile ("Brenmoor User Guide-XX.pdf");
+    ASSERT_TRUE (beside.replaceWithText ("%PDF-1.4"));
+    EXPECT_EQ (GuideViewer::find (beside.getFileName()), beside);
+    beside.deleteFile();
+}
+
+TEST_F (EditorShell, AGuideOpensInTheViewerAndEveryViewerIsReaped)
 {
     auto editor = open();
     PluginEditor::userGuideFolder().createDirectory();
-    PluginEditor::userGuideFor ("EN").replaceWithText ("%PDF-1.4");
-    EXPECT_EQ (PluginEditor::userGuideFor ("JA").getFileName(), "Brenmoor User Guide-JA.pdf");
+    const auto guide = PluginEditor::userGuideFor ("EN");
+    guide.replaceWithText ("%PDF-1.4");
 
-    editor->handleMenuResult (PluginEditor::japaneseGuide);
-    message_loop::runFor (300);
-    EXPECT_TRUE (dialogShowing ("WARNING"));
-    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
-        if (auto* window = dynamic_cast<juce::DialogWindow*> (juce::Desktop::getInstance().getComponent (i)))
-            delete window;
+    {
+        FakeViewer viewer (0);
+        for (int click = 0; click < 7; ++click)
+            editor->handleMenuResult (PluginEditor::englishGuide);
+        for (int wait = 0; wait < 250 && (viewer.opened().size() < 7 || zombieChildren() > 0); ++wait)
+            message_loop::runFor (20);
+        EXPECT_EQ (viewer.opened().size(), 7);
+        EXPECT_EQ (viewer.opened()[0], guide.getFullPathName());
+        EXPECT_EQ (zombieChildren(), 0);
+        EXPECT_TRUE (alertText ("User Guide").isEmpty()) << alertText ("User Guide");
+    }
+    {
+        FakeViewer failing (3); // the opener finds no program for PDFs
+        editor->handleMenuResult (PluginEditor::englishGuide);
+        const auto text = waitForAlert ("User Guide");
+        EXPECT_TRUE (text.contains ("could not open")) << text;
+        EXPECT_TRUE (text.contains (guide.getFullPathName())) << text;
+        closeAlerts();
+    }
+    {
+        FakeViewer none (0);
+        none.folder.getChildFile ("xdg-open").deleteFile(); // no opener and no viewer on the PATH
+        editor->handleMenuResult (PluginEditor::englishGuide);
+        const auto text = waitForAlert ("User Guide");
+        EXPECT_TRUE (text.contains ("No PDF viewer")) << text;
+        EXPECT_TRUE (text.contains (guide.getFullPathName())) << text;
+        closeAlerts();
+    }
+    EXPECT_EQ (zombieChildren(), 0);
+}
+
+// The largest size leaves the window on its screen's work area, from where the window stands.
+TEST_F (EditorShell, TheLargestSizeKeepsTheWindowOnScreen)
+{
+    auto editor = open();
+    editor->setTopLeftPosition (100, 500);
+    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
+    editor->setVisible (true);
+    for (int wait = 0; wait < 100 && ! editor->isShowing(); ++wait)
+        message_loop::runFor (20);
     message_loop::runFor (100);
+
+    editor->setBoundsConstrained (editor->getBounds().withSize (1600, 1718));
+    const auto work = juce::Desktop::getInstance().getDisplays().getDisplayForRect (editor->getScreenBounds())->userArea;
+    EXPECT_LE (editor->getScreenBounds().getBottom(), work.getBottom());
+    EXPECT_GT (editor->getHeight(), 552) << "it still grows as far as the screen allows";
+    EXPECT_NEAR ((double) editor->getWidth() / editor->getHeight(), 514.0 / 552.0, 0.01);
+
+    // Low on the screen the design size is still allowed.
+    editor->setTopLeftPosition (100, work.getBottom() - 300);
+    editor->setBoundsConstrained (editor->getBounds().withSize (400, 400));
+    EXPECT_EQ (editor->getWidth(), 514);
+    editor->removeFromDesktop();
+}
+
+TEST_F (EditorShell, AboutNamesTheSystemInFull)
+{
+    for (const auto& [release, version] : { std::pair<const char*, const char*> { "6.1.0-13-amd64", "6.1" }, { "5.15.0", "5.15" },
+                                            { "6.10.3-arch1-1", "6.10" }, { "6", "6" }, { "", "" } })
+        EXPECT_EQ (VersionWindowGui::versionOfRelease (release), version) << release;
+
+    auto editor = open();
+    editor->handleMenuResult (PluginEditor::aboutItem);
+    message_loop::runFor (250);
+    struct utsname info {};
+    ASSERT_EQ (uname (&info), 0);
+    const auto expected = juce::String ("plug-in for Linux ") + VersionWindowGui::versionOfRelease (info.release);
+    EXPECT_TRUE (editor->getAboutWindow().text().endsWith (expected)) << editor->getAboutWindow().text();
 }

@@ -292,9 +292,9 @@ TEST (SliderLook, AKnobShowsItsValueWhileThePointerIsOverIt)
 TEST (MenuLook, ColumnsGrowWithTheLibraryAndDrawingMarksInteraction)
 {
     struct Case { int items, columns; };
-    for (const auto c : { Case { 14, 1 }, Case { 15, 2 }, Case { 29, 2 }, Case { 30, 3 }, Case { 44, 3 }, Case { 200, 14 } })
-        EXPECT_EQ (ComboBoxLAF::columnsFor (c.items), c.columns) << c.items;
-    EXPECT_EQ (ComboBoxLAF::maximumColumns, 9) << "and the menu never uses more than nine";
+    for (const auto c : { Case { 14, 1 }, Case { 15, 2 }, Case { 29, 2 }, Case { 30, 3 }, Case { 44, 3 }, Case { 134, 9 }, Case { 150, 9 },
+                          Case { 200, 9 } })
+        EXPECT_EQ (ComboBoxLAF::columnsFor (c.items), c.columns) << c.items << ": never more than nine columns";
 
     ComboBoxLAF look;
     EXPECT_EQ (look.userHasInteracted, 0);

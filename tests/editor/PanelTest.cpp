@@ -196,3 +196,36 @@ TEST_F (Panel, StateThatIsNoParameterReachesTheHost)
     EXPECT_EQ (processor->getEXTRAState (Globals::pWindowHeight, Globals::pEXTRATree).toString(), "552");
     processor->removeListener (&host);
 }
+
+// A value box reads a number as what it shows, with or without the unit; text without a number
+// changes nothing and the box shows the value again.
+TEST_F (Panel, ValueBoxesReadWhatTheyShowAndRefuseTextWithoutANumber)
+{
+    struct Case { juce::Slider* slider; float before; const char* typed; float after; const char* shown; };
+    const Case cases[] = {
+        { &panel->mainOutSlider, -12.0f, "abc", -12.0f, "-12.0 dB" },
+        { &panel->gainInSlider, 6.0f, "abc", 6.0f, "6.0 dB" },
+        { &panel->mainOutSlider, -12.0f, "-3.5 dB", -3.5f, "-3.5 dB" },
+        { &panel->gainInSlider, 6.0f, "99", 24.0f, "24.0 dB" },          // out of range clamps
+        { &panel->mixSlider, 0.5f, "25", 0.25f, "25.0 %D" },             // 25 is 25 %D
+        { &panel->mixSlider, 0.5f, "75 %D", 0.75f, "75.0 %D" },
+        { &panel->clipperSlider, -1.0f, "3", -3.0f, "-3.0dB" },          // a threshold is below zero
+        { &panel->kneeSlider, 2.0f, "", 2.0f, "2 dB" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto id = c.slider->getName();
+        SCOPED_TRACE (id + " '" + c.typed + "'");
+        set (id, c.before);
+        message_loop::runFor (30);
+        juce::Label* box = nullptr;
+        for (auto* child : c.slider->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                box = label;
+        ASSERT_NE (box, nullptr);
+        box->setText (c.typed, juce::sendNotificationSync);
+        message_loop::runFor (30);
+        EXPECT_NEAR (get (id), c.after, 1e-4f);
+        EXPECT_EQ (box->getText(), c.shown);
+    }
+}

@@ -1,8 +1,12 @@
 // The preset bar on a real processor and a real library: the stored position, loading on choice,
-// stepping, the red dot, save over the selected preset, save as.
+// stepping, the red dot, save over the selected preset, save as, A/B, the menu and the name's
+// font.
 
 #include "PanelFixture.h"
+#include "looks/FontFallback.h"
 #include "presets/PresetFile.h"
+
+#include <set>
 
 #include <sys/stat.h>
 
@@ -103,8 +107,9 @@ TEST_F (PresetBar, TheRedDotFollowsChangesAndClearsOnLoadAndSave)
     EXPECT_TRUE (bar.isRedDotShown());
 
     bar.getSaveButton().triggerClick();
-    message_loop::runFor (100);
-    EXPECT_FALSE (bar.isRedDotShown());
+    message_loop::runFor (300); // the editor tells the host of the saved state
+    processor->timerCallback (0);
+    EXPECT_FALSE (bar.isRedDotShown()) << "telling the host is no edit";
     juce::MemoryBlock saved;
     ASSERT_TRUE (PresetFile::readBytes (file ("Alpha"), saved));
     auto xml = PresetFile::decode (saved);
@@ -124,7 +129,87 @@ TEST_F (PresetBar, SaveAsIntoTheFolderSelectsTheNewEntry)
     EXPECT_EQ (files[3].getFileName(), "Bus Glue.KorvPreset") << "in its sorted place";
     EXPECT_EQ (bar.getPresetBox().getSelectedItemIndex(), 3);
     EXPECT_FLOAT_EQ (get (P::paramMixSlider), 0.66f);
+    message_loop::runFor (300);
+    processor->timerCallback (0);
     EXPECT_FALSE (bar.isRedDotShown());
+}
+
+// The name typed is the preset's name: the extension is added when it is missing, and the new
+// preset is listed, selected and shown under that name.
+TEST_F (PresetBar, SaveAsWithAPlainNameAddsTheExtension)
+{
+    writeLibrary();
+    auto& bar = reopen();
+    for (const juce::String typed : { "Glue", "Glue Ärger – 日本語 ✓", "Mix 1.5 final", "Bus.v2", "Named.KorvPreset" })
+    {
+        SCOPED_TRACE (typed);
+        bar.saveAs (presetFolder().getChildFile (typed));
+        message_loop::runFor (50);
+        const auto name = typed.upToLastOccurrenceOf (".KorvPreset", false, false);
+        const auto saved = presetFolder().getChildFile (name + Globals::PresetExtention);
+        EXPECT_TRUE (saved.existsAsFile());
+        EXPECT_FALSE (presetFolder().getChildFile (name).exists()) << "no file without the extension";
+        EXPECT_EQ (bar.getPresetBox().getText(), name);
+        EXPECT_TRUE (bar.getPresetFiles().contains (saved));
+        EXPECT_EQ (processor->getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), name);
+    }
+}
+
+// Saving as the name of a preset that exists asks first: cancelling keeps the file as it was.
+TEST_F (PresetBar, SaveAsOverAPresetAsksBeforeReplacingIt)
+{
+    writeLibrary();
+    auto& bar = reopen();
+    juce::MemoryBlock before;
+    file ("Bravo").loadFileAsData (before);
+    set (P::paramMixSlider, 0.75f);
+
+    const auto answer = [] (int button)
+    {
+        auto* alert = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+        ASSERT_NE (alert, nullptr) << "a question is shown";
+        alert->exitModalState (button);
+        message_loop::runFor (100);
+    };
+
+    bar.saveAs (presetFolder().getChildFile ("Bravo")); // typed without the extension
+    message_loop::runFor (100);
+    answer (0); // Cancel
+    juce::MemoryBlock after;
+    file ("Bravo").loadFileAsData (after);
+    EXPECT_EQ (after, before);
+
+    bar.saveAs (file ("Bravo"));
+    message_loop::runFor (100);
+    answer (1); // Replace
+    after.reset();
+    file ("Bravo").loadFileAsData (after);
+    EXPECT_NE (after, before);
+    auto xml = PresetFile::decode (after);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->toString().contains ("value=\"0.75\"")) << "replaced with the settings now";
+    EXPECT_EQ (bar.getPresetBox().getText(), "Bravo");
+}
+
+// After an A/B switch the bar names the preset of the side that is live.
+TEST_F (PresetBar, ABSwitchShowsTheNameOfTheLiveSide)
+{
+    writeLibrary();
+    auto& bar = reopen();
+    bar.getComboLookAndFeel().userHasInteracted = 1;
+    bar.getPresetBox().setSelectedItemIndex (3, juce::sendNotificationSync);
+    message_loop::runFor (50);
+    ASSERT_EQ (bar.getPresetBox().getText(), "Charlie");
+
+    panel->abSwitchButton.triggerClick(); // B: the start-up "Default"
+    message_loop::runFor (100);
+    EXPECT_EQ (bar.getPresetBox().getText(), "Default");
+    EXPECT_FLOAT_EQ (get (P::paramMixSlider), 0.0f) << "nothing is loaded by showing the name";
+
+    panel->abSwitchButton.triggerClick();
+    message_loop::runFor (100);
+    EXPECT_EQ (bar.getPresetBox().getText(), "Charlie");
+    EXPECT_FLOAT_EQ (get (P::paramMixSlider), 0.3f);
 }
 
 TEST_F (PresetBar, ASaveThatCannotWriteSaysSoAndKeepsTheFileAndTheRedDot)
@@ -148,6 +233,138 @@ TEST_F (PresetBar, ASaveThatCannotWriteSaysSoAndKeepsTheFileAndTheRedDot)
     EXPECT_EQ (after, before);
     EXPECT_TRUE (bar.isRedDotShown());
     EXPECT_TRUE (alertShowing()) << "\"Error whilst saving\" is shown";
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    message_loop::runFor (100);
+}
+
+// A large library's menu: never more than nine columns (more rows instead), on screen.
+TEST_F (PresetBar, AMenuOfManyPresetsHasAtMostNineColumnsAndStaysOnScreen)
+{
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    for (int i = 0; i < 150; ++i)
+        PresetFile::writeAtomically (presetFolder().getChildFile ("Preset " + juce::String (i).paddedLeft ('0', 3) + Globals::PresetExtention), state);
+    auto& bar = reopen();
+    showOnScreen();
+    bar.getPresetBox().showPopup();
+
+    juce::Component* menu = nullptr;
+    for (int wait = 0; wait < 100 && menu == nullptr; ++wait)
+    {
+        message_loop::runFor (20);
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (desktop.getComponent (i)->getNumChildComponents() >= 150)
+                menu = desktop.getComponent (i);
+    }
+    ASSERT_NE (menu, nullptr) << "the menu opened";
+    std::set<int> columns;
+    for (auto* item : menu->getChildren())
+        columns.insert (item->getX());
+    EXPECT_LE (columns.size(), 9u);
+    EXPECT_GE (columns.size(), 2u);
+    const auto screen = juce::Desktop::getInstance().getDisplays().getDisplayForRect (menu->getScreenBounds())->userArea;
+    EXPECT_TRUE (screen.contains (menu->getScreenBounds())) << menu->getScreenBounds().toString();
+    juce::PopupMenu::dismissAllActiveMenus();
+    message_loop::runFor (100);
+}
+
+namespace
+{
+// The rows of an image that hold ink (dark pixels), as bands of consecutive rows.
+std::vector<juce::Range<int>> inkBands (const juce::Image& image)
+{
+    std::vector<juce::Range<int>> bands;
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        bool ink = false;
+        for (int x = 0; x < image.getWidth() && ! ink; ++x)
+            ink = image.getPixelAt (x, y).getBrightness() < 0.4f;
+        if (! ink)
+            continue;
+        if (! bands.empty() && bands.back().getEnd() == y)
+            bands.back().setEnd (y + 1);
+        else
+            bands.push_back ({ y, y + 1 });
+    }
+    return bands;
+}
+
+juce::Label& labelOf (juce::ComboBox& box)
+{
+    for (auto* child : box.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return *label;
+    throw std::runtime_error ("the box has no label");
+}
+} // namespace
+
+// At twice the size the name is drawn twice as large, on one line, however long it is.
+TEST_F (PresetBar, TheNameGrowsWithTheBarAndStaysOnOneLine)
+{
+    auto& bar = reopen();
+    panel->setSize (1028, 1104);
+    message_loop::runFor (50);
+    auto& box = bar.getPresetBox();
+    box.setText ("Orchestral Mastering Chain With A Very Long Name", juce::dontSendNotification);
+    auto& label = labelOf (box);
+    const auto picture = label.createComponentSnapshot (label.getLocalBounds(), true, 1.0f);
+    const auto bands = inkBands (picture);
+    ASSERT_EQ (bands.size(), 1u) << "one line";
+    EXPECT_GT (bands[0].getLength(), box.getHeight() / 2) << "the font grew with the bar";
+}
+
+// Japanese and Chinese names show their glyphs (not empty boxes, which all look alike) in the
+// list, in the menu and in the Save As name field.
+TEST_F (PresetBar, EastAsianNamesShowTheirGlyphs)
+{
+    ASSERT_TRUE (FontFallback::eastAsianFamily().isNotEmpty()) << "a font with East Asian glyphs is installed (fonts-noto-cjk)";
+    auto& bar = reopen();
+    auto& box = bar.getPresetBox();
+    auto& label = labelOf (box);
+    const auto drawn = [&] (const juce::String& text)
+    {
+        box.setText (text, juce::dontSendNotification);
+        return label.createComponentSnapshot (label.getLocalBounds(), true, 1.0f);
+    };
+    const auto inMenu = [&] (const juce::String& text)
+    {
+        juce::Image image (juce::Image::RGB, 150, 19, true);
+        juce::Graphics g (image);
+        bar.getComboLookAndFeel().drawPopupMenuItem (g, image.getBounds(), false, true, false, false, false, text, {}, nullptr, nullptr);
+        return image;
+    };
+    const auto same = [] (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+    EXPECT_FALSE (same (drawn (juce::CharPointer_UTF8 ("\xe6\x97\xa5")), drawn (juce::CharPointer_UTF8 ("\xe6\x9c\xac")))) << "list";
+    EXPECT_FALSE (same (inMenu (juce::CharPointer_UTF8 ("\xe6\x97\xa5")), inMenu (juce::CharPointer_UTF8 ("\xe6\x9c\xac")))) << "menu";
+
+    bar.getSaveAsButton().triggerClick();
+    message_loop::runFor (200);
+    auto* dialog = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+    ASSERT_NE (dialog, nullptr) << "the Save As dialog is open";
+    std::function<juce::TextEditor* (juce::Component&)> findField = [&] (juce::Component& c) -> juce::TextEditor*
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* field = dynamic_cast<juce::TextEditor*> (child); field != nullptr && ! field->isReadOnly())
+                return field;
+            if (auto* field = findField (*child))
+                return field;
+        }
+        return nullptr;
+    };
+    auto* field = findField (*dialog);
+    ASSERT_NE (field, nullptr);
+    field->setText (juce::CharPointer_UTF8 ("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"), true);
+    message_loop::runFor (50); // the field tells its listeners of a change asynchronously
+    EXPECT_EQ (field->getFont().getTypefaceName(), FontFallback::eastAsianFamily()) << "Save As name";
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
     message_loop::runFor (100);
 }

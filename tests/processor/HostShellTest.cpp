@@ -69,7 +69,8 @@ TEST (HostShell, EveryParameterChangeUpdatesItsMirrorAndFlagsTheChange)
 
         processor.redDot = false;
         setPlain (processor, id, target);
-        EXPECT_TRUE (processor.redDot.load()) << id;
+        // The hidden info-dump switch only tells the host the state changed: no edit of the preset.
+        EXPECT_EQ (processor.redDot.load(), i != ParamIndex::infoDump) << id;
         EXPECT_FLOAT_EQ (processor.mirror ((ParamIndex::Index) i), target) << id;
     }
 }

@@ -574,6 +574,10 @@ TEST (RenderToolParameters, AcceptsNumbersInTheShownUnitsAndTheParametersWords)
         { "Clip SW=0", "vx_korv_clipper_btn", 0.0f },
         { "Route SW=Post", "vx_korv_routswitch_btn", 1.0f },
         { "Clip=-6 dB", "vx_korv_clipper_sldr", -6.0f },
+        // What the editor's value box makes of the same text: a threshold is below zero.
+        { "Clip=3", "vx_korv_clipper_sldr", -3.0f },
+        { "Clip=6 dB", "vx_korv_clipper_sldr", -6.0f },
+        { "Mix=25", "vx_korv_mix_sldr", 0.25f },
     };
     for (const auto& c : cases)
     {
@@ -600,7 +604,7 @@ TEST (RenderToolParameters, RefusesAnythingElseSayingWhatItTakes)
         { "Main Out=", "no value given" },
         { "Sat=0.8 Hz", "Sat takes a number from 0 to 150, optionally followed by %" },
         { "Mix=150 %D", "outside the range" },
-        { "Clip=6 dB", "Clip takes a number from -18 to 0" },
+        { "Clip=20 dB", "Clip takes a number from -18 to 0" },
         { "Clip SW=perhaps", "Clip SW takes OFF or ON (or 0 or 1)" },
         { "Clip SW=0.5", "not '0.5'" },
         { "OS Type=3", "OS Type takes VINT., INT. or HD (or 0, 1 or 2)" },

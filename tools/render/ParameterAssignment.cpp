@@ -252,7 +252,9 @@ juce::Result readValue (int index, const juce::String& text, float& value)
         return refuse (numberText.containsChar (',') ? "a decimal point, not a comma, in '" + given + "'"
                                                      : "not '" + given + "'");
 
-    const double plain = *shownValue / (double) s.scale;
+    // The number means what the parameter's own text reader makes of it (the editor's value box
+    // and the host read it the same way): "25" for Mix is 25 %D, "3" for Clip is -3 dB.
+    const double plain = (double) row.fromText (numberText);
     const double tolerance = 1.0e-6 * juce::jmax (1.0, (double) std::abs (row.end - row.start));
     if (! (plain >= (double) row.start - tolerance && plain <= (double) row.end + tolerance))
         return refuse (given + " is outside the range");
