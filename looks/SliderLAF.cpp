@@ -172,9 +172,19 @@ juce::Label* SliderLAF::createSliderTextBox (juce::Slider& s)
     textBox = label;
     label->setJustificationType (juce::Justification::centred);
 
-    const float factor = (type == attnFader || type == fineFader) ? 0.35f : type == saturationKnob ? 0.14f : 0.25f;
-    font.setHeight (juce::jmax (1.0f, knobSize.w * factor));
+    const bool lcdBox = type == clipperBox || type == clipperOutBox || type == kneeBox;
+    if (lcdBox)
+    {
+        font.setHeight (juce::jmax (1.0f, knobSize.w * 0.25f));
+    }
+    else
+    {
+        // The hover box's text fills its strip, which sits clear of the printed scale.
+        font.setHeight (juce::jmax (1.0f, 0.85f * valueBoxArea().getHeight()));
+        label->setBorderSize ({ 0, 2, 0, 2 });
+    }
     label->setFont (font);
+    label->setMinimumHorizontalScale (0.7f);
     label->setColour (juce::Label::backgroundColourId, juce::Colours::black.withAlpha ((juce::uint8) 0x99));
     label->setColour (juce::Label::textColourId, juce::Colours::white);
     label->setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
@@ -183,35 +193,38 @@ juce::Label* SliderLAF::createSliderTextBox (juce::Slider& s)
     return label;
 }
 
-juce::Slider::SliderLayout SliderLAF::getSliderLayout (juce::Slider&)
+juce::Rectangle<float> SliderLAF::valueBoxArea() const noexcept
 {
+    // Fractions of the control's area, read off the artwork: each box sits in the free strip
+    // below the knob's printed scale (or between a fader's track and its caption), beside any
+    // power button, so it covers nothing the user reads while turning the control.
     const float W = knobSize.w, H = knobSize.h;
-    juce::Slider::SliderLayout layout;
-    layout.sliderBounds = { 0, 0, (int) W, (int) H };
-
-    auto centredOn = [] (float cx, float cy, int w, int h)
-    { return juce::Rectangle<int> ((int) cx - w / 2, (int) cy - h / 2, w, h); };
+    auto area = [W, H] (float x0, float y0, float x1, float y1)
+    { return juce::Rectangle<float> (x0 * W, y0 * H, (x1 - x0) * W, (y1 - y0) * H); };
 
     switch (type)
     {
-        case saturationKnob:
-            layout.textBoxBounds = centredOn (0.5f * W, 0.93f * H, (int) (0.55f * W), (int) (0.14f * H));
-            break;
-        case clipperBox:
-            layout.textBoxBounds = { 0, (int) (0.05f * H), (int) (0.6f * W), (int) (0.9f * H) };
-            break;
-        case clipperOutBox:
-        case kneeBox:
-            layout.textBoxBounds = { (int) (0.4f * W), (int) (0.05f * H), (int) (0.7f * W), (int) (0.9f * H) };
-            break;
+        case oomphKnob:
+        case poomphKnob:     return area (0.04f, 0.845f, 0.84f, 0.99f);  // power button at the right
+        case sweetKnob:      return area (0.25f, 0.845f, 0.95f, 0.99f);  // power button at the left
+        case mixKnob:        return area (0.05f, 0.845f, 0.95f, 0.955f); // above ROUTE
+        case gainInKnob:
+        case mainOutKnob:    return area (0.10f, 0.865f, 0.90f, 1.0f);
+        case saturationKnob: return area (0.27f, 0.825f, 0.73f, 0.905f); // in the gap of the ring
         case attnFader:
-        case fineFader:
-            layout.textBoxBounds = centredOn (0.5f * W, 0.91f * H, (int) W, (int) (0.18f * H));
-            break;
-        default:
-            layout.textBoxBounds = centredOn (0.5f * W, 0.875f * H, (int) W, (int) (0.25f * H));
-            break;
+        case fineFader:      return area (0.05f, 0.855f, 0.95f, 0.925f); // below the ticks, above the caption
+        case clipperBox:     return area (0.0f, 0.05f, 0.6f, 0.95f);
+        case clipperOutBox:
+        case kneeBox:        return area (0.4f, 0.05f, 1.0f, 0.95f);
+        default:             return area (0.0f, 0.75f, 1.0f, 1.0f);
     }
+}
+
+juce::Slider::SliderLayout SliderLAF::getSliderLayout (juce::Slider&)
+{
+    juce::Slider::SliderLayout layout;
+    layout.sliderBounds = { 0, 0, (int) knobSize.w, (int) knobSize.h };
+    layout.textBoxBounds = valueBoxArea().toNearestInt();
     return layout;
 }
 

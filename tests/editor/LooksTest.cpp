@@ -239,12 +239,13 @@ TEST (SliderLook, TheOversamplingBoxStepsOnClicks)
 TEST (SliderLook, TextBoxLayoutByType)
 {
     struct Case { S::SliderTypes type; juce::Rectangle<int> box; };
+    // W = H = 100: each box in the strip clear of its control's printed scale and captions.
     const Case cases[] = {
-        { S::saturationKnob, { 23, 86, 55, 14 } },  // 0.55 W x 0.14 H centred on (0.5 W, 0.93 H), W = H = 100
+        { S::saturationKnob, { 27, 82, 46, 8 } },
         { S::clipperBox, { 0, 5, 60, 90 } },
-        { S::kneeBox, { 40, 5, 70, 90 } },
-        { S::fineFader, { 0, 82, 100, 18 } },
-        { S::sweetKnob, { 0, 75, 100, 25 } },
+        { S::kneeBox, { 40, 5, 60, 90 } }, // inside the box: the first digit is never cut off
+        { S::fineFader, { 5, 86, 90, 7 } },
+        { S::sweetKnob, { 25, 84, 70, 14 } },
     };
     for (const auto& c : cases)
     {

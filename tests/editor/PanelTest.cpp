@@ -229,3 +229,48 @@ TEST_F (Panel, ValueBoxesReadWhatTheyShowAndRefuseTextWithoutANumber)
         EXPECT_EQ (box->getText(), c.shown);
     }
 }
+
+// A value box covers none of the printed scale and captions (light text in the artwork), sits
+// inside its control (nothing clipped) and has room for the longest value text, at 1x and 2x.
+TEST_F (Panel, ValueBoxesCoverNoPrintedTextAndClipNoGlyph)
+{
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        panel->setSize ((int) (514 * scale), (int) (552 * scale));
+        message_loop::runFor (50);
+        const auto picture = panel->createComponentSnapshot (panel->getLocalBounds(), true, 1.0f);
+        for (auto* slider : { &panel->oomphSlider, &panel->poomphSlider, &panel->sweetSlider, &panel->mixSlider, &panel->gainInSlider,
+                              &panel->mainOutSlider, &panel->saturationSlider, &panel->oomphAttnSlider, &panel->poomphAttnSlider,
+                              &panel->sweetFineSlider, &panel->o2Slider })
+        {
+            SCOPED_TRACE (slider->getName() + " at " + juce::String (scale) + "x");
+            juce::Label* box = nullptr;
+            for (auto* child : slider->getChildren())
+                if (auto* label = dynamic_cast<juce::Label*> (child))
+                    box = label;
+            ASSERT_NE (box, nullptr);
+            EXPECT_TRUE (slider->getLocalBounds().contains (box->getBounds())) << box->getBounds().toString();
+
+            const auto area = box->getBounds() + slider->getPosition();
+            int printed = 0;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                {
+                    const auto c = picture.getPixelAt (x, y);
+                    if (c.getBrightness() > 0.7f && c.getSaturation() < 0.3f)
+                        ++printed;
+                }
+            EXPECT_LE (printed, 2) << "light text under the box at " << area.toString();
+
+            const auto& range = slider->getRange();
+            for (const double v : { range.getStart(), range.getEnd() })
+            {
+                const auto text = slider->getTextFromValue (v);
+                const auto font = box->getFont();
+                const auto room = box->getBorderSize().subtractedFrom (box->getLocalBounds());
+                EXPECT_LE (font.getStringWidthFloat (text) * box->getMinimumHorizontalScale(), (float) room.getWidth()) << text;
+                EXPECT_LE (font.getHeight(), (float) box->getHeight()) << text;
+            }
+        }
+    }
+}

@@ -55,6 +55,22 @@ void makeLibrary (PluginProcessor& p)
         PresetFile::writeAtomically (p.presetManager.presetFolder.getChildFile (juce::String (name) + Globals::PresetExtention), state);
 }
 
+// Every knob's value box shown at once, as each shows while the pointer is over its knob.
+void showValueBoxes (juce::Component& c, bool show)
+{
+    for (auto* child : c.getChildren())
+    {
+        if (auto* slider = dynamic_cast<juce::Slider*> (child))
+            for (auto* box : slider->getChildren())
+                if (auto* label = dynamic_cast<juce::Label*> (box))
+                {
+                    label->setVisible (show);
+                    label->setAlpha (show ? 1.0f : 0.0f);
+                }
+        showValueBoxes (*child, show);
+    }
+}
+
 juce::Image withMenus (juce::Component& editor)
 {
     auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
@@ -117,9 +133,16 @@ bool writeEditorPictures (const juce::File& folder)
         pump (2500);
         ok = writePng (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), folder.getChildFile ("editor-1x.png")) && ok;
 
+        showValueBoxes (*editor, true);
+        ok = writePng (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), folder.getChildFile ("value-boxes-1x.png")) && ok;
+        showValueBoxes (*editor, false);
+
         editor->setSize (2 * PluginEditor::designWidth, 2 * PluginEditor::designHeight);
         pump (1500);
         ok = writePng (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), folder.getChildFile ("editor-2x.png")) && ok;
+        showValueBoxes (*editor, true);
+        ok = writePng (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), folder.getChildFile ("value-boxes-2x.png")) && ok;
+        showValueBoxes (*editor, false);
         editor->setSize (PluginEditor::designWidth, PluginEditor::designHeight);
         pump (500);
 

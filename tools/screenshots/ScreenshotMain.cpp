@@ -2,6 +2,7 @@
 // demo programme playing, for the README, the user guides and for looking at the work:
 //   editor-1x.png, editor-2x.png        the whole window at 514 x 552 and 1028 x 1104
 //   editor-about.png                    the about window open
+//   value-boxes-1x.png, value-boxes-2x.png  every knob's value box shown at once (for review)
 //   editor-preset-menu.png              the preset list's menu open
 //   looks-1x.png, looks-2x.png          a contact sheet of every control's look
 // Run it under a display (xvfb-run): menus and windows need one.
