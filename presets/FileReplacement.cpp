@@ -1,5 +1,7 @@
 #include "FileReplacement.h"
 
+#include <signal.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -113,11 +115,15 @@ FileReplacement::FileReplacement (const juce::File& requested)
         return;
     }
 
+    leftovers = removeLeftovers (folder);
+
     // A short name of its own (a long target name plus a suffix could pass the file system's
-    // limit), hidden, and without the target's extension, so no listing picks it up.
+    // limit), hidden, and without the target's extension, so no listing picks it up. It names
+    // the writing process, so a later writer can tell a killed writer's leftover from a live one.
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        const auto candidate = folder.getChildFile (".brenmoor-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + ".tmp");
+        const auto candidate = folder.getChildFile (".brenmoor-" + juce::String ((int) ::getpid()) + "-"
+                                                    + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + ".tmp");
         const int fd = ::open (candidate.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                              replacesExisting ? 0600 : 0666); // a new file: what the umask gives
         if (fd >= 0)
@@ -133,6 +139,24 @@ FileReplacement::FileReplacement (const juce::File& requested)
         }
     }
     status = failure (requested, "no temporary name is free");
+}
+
+int FileReplacement::removeLeftovers (const juce::File& folder)
+{
+    // ".brenmoor-PID-XXXX.tmp" of a process that no longer exists; never a live writer's.
+    int removed = 0;
+    for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, ".brenmoor-*.tmp"))
+    {
+        const auto middle = f.getFileName().fromFirstOccurrenceOf (".brenmoor-", false, false).upToFirstOccurrenceOf ("-", false, false);
+        if (middle.isEmpty() || ! middle.containsOnly ("0123456789") || middle.length() > 9)
+            continue;
+        const auto pid = (pid_t) middle.getIntValue();
+        if (pid <= 0 || pid == ::getpid())
+            continue;
+        if (::kill (pid, 0) != 0 && errno == ESRCH && ::unlink (f.getFullPathName().toRawUTF8()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 FileReplacement::~FileReplacement()

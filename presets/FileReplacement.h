@@ -33,6 +33,11 @@ public:
     // The file that is replaced: the target, or where its links lead.
     const juce::File& getTarget() const noexcept { return target; }
     const juce::File& getTemporaryFile() const noexcept { return temporary; }
+    // Temporary files that killed writers left in the folder, removed before this one was made.
+    int getLeftoversRemoved() const noexcept { return leftovers; }
+
+    // Removes the temporary files of writers that no longer run from a folder; returns how many.
+    static int removeLeftovers (const juce::File& folder);
 
     // Flushes the temporary file to disk, gives it the mode and owner of the file it replaces
     // and renames it over that file.
@@ -43,6 +48,7 @@ public:
 
 private:
     juce::File target, temporary;
+    int leftovers = 0;
     juce::Result status { juce::Result::ok() };
     bool replacesExisting = false, committed = false;
     unsigned int mode = 0;

@@ -10,6 +10,8 @@ packages=(
     juce-modules-source
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxext-dev libxcomposite-dev libpng-dev libjpeg-dev zlib1g-dev
+    # the render tool: Unicode normalisation of preset names
+    libicu-dev
     # tests and benchmarks
     googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool poppler-utils
     # East Asian glyphs for preset names in those scripts (the editor tests draw them)

@@ -278,7 +278,7 @@ TEST_F (PresetLibrary, RenderToolListsAndLoadsPresetsByName)
         { "Loud Mix", 0, "" },
         { "loud mix", 0, "" },
         { "Quiet", 1, "no preset named 'Quiet'" },
-        { "Broken", 1, "not a Brenmoor state or preset" },
+        { "Broken", 1, "could not be read: it is not a Brenmoor preset" },
     };
     for (const auto& c : cases)
     {
@@ -371,4 +371,74 @@ TEST_F (PresetLibrary, ARewriteFollowsLinksKeepsModeAndOwnerAndSparesReadOnlyFil
     const auto before = inode (private_);
     fullScan();
     EXPECT_EQ (inode (private_), before);
+}
+
+// The render tool reads the library without writing to it, says what keeps it from reading it,
+// and finds names as a person types them.
+TEST_F (PresetLibrary, TheRenderToolSaysWhatIsWrongWithTheLibrary)
+{
+    const auto input = home.getChildFile ("in.wav");
+    juce::AudioBuffer<float> silence (1, 64);
+    silence.clear();
+    ASSERT_TRUE (writeWav (input, silence, 48000.0, 16));
+    const auto output = home.getChildFile ("out.wav").getFullPathName();
+    auto run = [] (const juce::StringArray& args, std::string& err)
+    {
+        std::ostringstream o, e;
+        const int code = render_tool::run (args, o, e, false);
+        err = e.str();
+        return code;
+    };
+    std::string err;
+
+    // An unreadable Default: said, and the render starts from the factory settings.
+    folder.createDirectory();
+    folder.getChildFile ("Default" + Globals::PresetExtention).replaceWithText ("garbage");
+    EXPECT_EQ (run ({ input.getFullPathName(), output }, err), 0);
+    EXPECT_NE (err.find ("the Default preset " + folder.getFullPathName().toStdString()), std::string::npos) << err;
+    EXPECT_NE (err.find ("could not be read: it is not a Brenmoor preset; starting from the factory settings"), std::string::npos) << err;
+    EXPECT_EQ (run ({ "--preset", "Default", input.getFullPathName(), output }, err), 1);
+    EXPECT_NE (err.find ("could not be read"), std::string::npos) << err;
+
+    // The preset folder is a file: the render says so; listing the library fails with the reason.
+    folder.deleteRecursively();
+    folder.replaceWithText ("not a folder");
+    EXPECT_EQ (run ({ input.getFullPathName(), output }, err), 0);
+    EXPECT_NE (err.find ("is a file, not a folder; starting from the factory settings"), std::string::npos) << err;
+    EXPECT_EQ (run ({ "--list-presets" }, err), 1);
+    EXPECT_NE (err.find ("is a file, not a folder"), std::string::npos) << err;
+    folder.deleteFile();
+}
+
+TEST_F (PresetLibrary, TheRenderToolFindsNamesInAnyNormalFormAndChangesNoFile)
+{
+    writePreset ("Default");
+    // "Wärme" as macOS writes it: a, then the combining diaeresis.
+    const auto decomposed = writePreset (juce::String (juce::CharPointer_UTF8 ("Wa\xcc\x88rme")), {}, 0.4f);
+    // A preset whose name element differs from its file name: only the plug-in's scan renames.
+    const auto misnamed = writePreset ("Glue", "<EXTRA id=\"vx_korv_presetname\" value=\"Old name\"/>", 0.2f);
+    juce::MemoryBlock misnamedBefore;
+    misnamed.loadFileAsData (misnamedBefore);
+    const auto misnamedTime = misnamed.getLastModificationTime();
+
+    const auto input = home.getChildFile ("in.wav");
+    juce::AudioBuffer<float> silence (1, 64);
+    silence.clear();
+    ASSERT_TRUE (writeWav (input, silence, 48000.0, 16));
+    const auto output = home.getChildFile ("out.wav").getFullPathName();
+
+    std::ostringstream o, e;
+    EXPECT_EQ (render_tool::run ({ "--preset", juce::String (juce::CharPointer_UTF8 ("W\xc3\xa4rme")), input.getFullPathName(), output }, o, e, false), 0)
+        << e.str();
+    EXPECT_NE (o.str().find (decomposed.getFullPathName().toStdString()), std::string::npos) << o.str();
+
+    std::ostringstream o2, e2;
+    EXPECT_EQ (render_tool::run ({ "--preset", "Warne", input.getFullPathName(), output }, o2, e2, false), 1);
+    EXPECT_NE (e2.str().find ("the closest:"), std::string::npos) << e2.str();
+    EXPECT_NE (e2.str().find (juce::String (juce::CharPointer_UTF8 ("Wa\xcc\x88rme")).toStdString()), std::string::npos) << e2.str();
+
+    juce::MemoryBlock misnamedAfter;
+    misnamed.loadFileAsData (misnamedAfter);
+    EXPECT_EQ (misnamedAfter, misnamedBefore) << "a render rewrites no preset";
+    EXPECT_EQ (misnamed.getLastModificationTime(), misnamedTime);
 }

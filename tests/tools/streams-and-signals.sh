@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The render tool as a shell uses it: audio to standard output ("-") is the same WAV as a file,
 # with every message on standard error; -q prints nothing; and a render interrupted by SIGINT,
-# SIGTERM or SIGHUP leaves no temporary file and no output behind.
+# SIGTERM or SIGHUP leaves no temporary file and no output behind (and, in a batch, says which
+# files were not rendered); what a SIGKILL leaves, the next render into the folder removes.
 set -u
 tool="$1"
 demo="$2"
@@ -37,4 +38,32 @@ for signal in INT TERM HUP; do
     [ ! -e "$work/interrupted.wav" ] || fail "SIG$signal left an output"
     echo "SIG$signal: cleaned up"
 done
+# Interrupted in a batch: it says so, and which files were not rendered.
+mkdir -p "$work/batch"
+"$tool" -q --block 1 --set "OS Type=HD" "$work/long.wav" "$work/in.wav" "$work/batch" 2> "$work/batch-messages" &
+pid=$!
+for _ in $(seq 1 200); do
+    compgen -G "$work/batch/.brenmoor-*.tmp" >/dev/null && break
+    sleep 0.05
+done
+kill -s INT "$pid"
+wait "$pid" 2>/dev/null
+grep -q "interrupted; not rendered: $work/long.wav, $work/in.wav" "$work/batch-messages" \
+    || fail "SIGINT in a batch: $(cat "$work/batch-messages")"
+echo "SIGINT in a batch: said"
+
+# Killed outright, a render leaves its temporary file; the next render into the folder removes it.
+"$tool" -q --block 1 --set "OS Type=HD" "$work/long.wav" "$work/batch/killed.wav" &
+pid=$!
+for _ in $(seq 1 200); do
+    compgen -G "$work/batch/.brenmoor-$pid-*.tmp" >/dev/null && break
+    sleep 0.05
+done
+kill -s KILL "$pid"
+wait "$pid" 2>/dev/null
+compgen -G "$work/batch/.brenmoor-$pid-*.tmp" >/dev/null || fail "SIGKILL left no temporary file to find"
+"$tool" "$work/in.wav" "$work/batch/after.wav" > "$work/after-messages" || fail "render after a killed one"
+! compgen -G "$work/batch/.brenmoor-*.tmp" >/dev/null || fail "the killed render's temporary file stayed"
+grep -q "Removed 1 temporary file" "$work/after-messages" || fail "the removal was not said: $(cat "$work/after-messages")"
+echo "SIGKILL leftovers: removed"
 echo "streams and signals: ok"

@@ -1,6 +1,7 @@
 #include "AudioFileRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sys/stat.h>
 
 std::function<void (const juce::File&)> AudioFileRenderer::onTemporaryFile;
@@ -32,7 +33,7 @@ juce::Result AudioFileRenderer::render (PluginProcessor& processor,
 {
     const int channels = input.channels();
     const double sampleRate = input.sampleRate();
-    auto length = input.promisedLength();
+    auto length = input.lengthToRender();
 
     if (channels < 1 || channels > 2)
         return juce::Result::fail (input.name() + " has " + juce::String (channels) + " channels; Brenmoor takes mono or stereo");
@@ -90,6 +91,7 @@ juce::Result AudioFileRenderer::render (PluginProcessor& processor,
     std::unique_ptr<AudioOutput> output;
     if (auto r = AudioOutput::open (outputPath, settings.output, sampleRate, channels, length, input.metadata(), output); r.failed())
         return r;
+    report.leftoversRemoved = output->leftoversRemoved();
     if (onTemporaryFile)
         onTemporaryFile (output->temporaryFile());
     struct TemporaryRelease
@@ -119,6 +121,19 @@ juce::Result AudioFileRenderer::render (PluginProcessor& processor,
             const int fromInput = (int) std::min<juce::int64> (n, length - position);
             if (! input.read (buffer, 0, position, fromInput))
                 return juce::Result::fail ("reading " + input.name() + " failed");
+            // NaN and infinities in the input: counted, measured as silence (the processor
+            // itself keeps clear of them).
+            for (int c = 0; c < channels; ++c)
+            {
+                auto* x = buffer.getWritePointer (c);
+                for (int i = 0; i < fromInput; ++i)
+                {
+                    if (std::isfinite (x[i]))
+                        continue;
+                    if (report.nonFiniteInputSamples++ == 0)
+                        report.firstNonFiniteInputFrame = position + i;
+                }
+            }
             if (inputLevels)
                 inputLevels->add (buffer, 0, fromInput);
         }
@@ -134,8 +149,9 @@ juce::Result AudioFileRenderer::render (PluginProcessor& processor,
             const int offset = (int) (first - position), count = (int) (last - first);
             if (auto r = output->write (buffer, offset, count); r.failed())
                 return r;
+            // The levels of what the file holds: after quantisation and clipping.
             if (outputLevels)
-                outputLevels->add (buffer, offset, count);
+                outputLevels->add (output->lastWritten(), 0, count);
         }
 
         position += n;
@@ -148,10 +164,12 @@ juce::Result AudioFileRenderer::render (PluginProcessor& processor,
         return r;
 
     report.sampleRate = sampleRate;
+    report.seconds = (double) length / sampleRate;
     report.channels = channels;
     report.samples = length;
     report.latencySamples = latency;
     report.clippedSamples = output->clippedSamples();
+    report.nonFiniteOutputSamples = output->nonFiniteSamples();
     report.outputDescription = output->description();
     report.maximumGainReductionDb = maximumReduction;
     if (settings.analyse)

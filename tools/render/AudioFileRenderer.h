@@ -37,6 +37,10 @@ struct RenderReport
     juce::int64 samples = 0;
     int latencySamples = 0;
     juce::int64 clippedSamples = 0;
+    double seconds = 0.0;
+    int leftoversRemoved = 0; // temporary files of killed renders removed beside the output
+    // NaN or infinite samples read from the input (the first at this frame), and written as 0.
+    juce::int64 nonFiniteInputSamples = 0, firstNonFiniteInputFrame = -1, nonFiniteOutputSamples = 0;
     juce::String outputDescription;
     float maximumGainReductionDb = 0.0f;
 
@@ -44,7 +48,8 @@ struct RenderReport
     {
         double integratedLufs = 0.0, samplePeakDb = 0.0, truePeakDb = 0.0;
     };
-    Levels input, output; // when analysed
+    Levels input, output; // when analysed: the input as read (non-finite samples as silence),
+                          // the output as the file holds it
 };
 
 class AudioFileRenderer

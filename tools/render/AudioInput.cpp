@@ -51,6 +51,27 @@ juce::String wavFormatName (int tag, int bits)
 }
 } // namespace
 
+bool AudioInput::sizesAreUnknown (const juce::MemoryBlock& header)
+{
+    // A WAV written to a pipe cannot go back for its sizes: they are left at 0xFFFFFFFF (sox) and
+    // the audio runs to the end of the stream.
+    const auto* b = static_cast<const juce::uint8*> (header.getData());
+    const auto size = header.getSize();
+    auto is = [&] (size_t at, const char* text) { return size >= at + 4 && std::memcmp (b + at, text, 4) == 0; };
+    if (! is (0, "RIFF") || ! is (8, "WAVE"))
+        return false;
+    if (le32 (b + 4) == 0xffffffffu)
+        return true;
+    for (size_t at = 12; at + 8 <= size;)
+    {
+        const auto chunkSize = le32 (b + at + 4);
+        if (is (at, "data"))
+            return chunkSize == 0xffffffffu;
+        at += 8 + (size_t) chunkSize + (chunkSize & 1);
+    }
+    return false;
+}
+
 juce::String AudioInput::describeUnreadable (const juce::MemoryBlock& header)
 {
     const auto* b = static_cast<const juce::uint8*> (header.getData());
@@ -67,8 +88,11 @@ juce::String AudioInput::describeUnreadable (const juce::MemoryBlock& header)
             {
                 int tag = le16 (b + at + 8);
                 const int bits = le16 (b + at + 22);
+                const auto rate = le32 (b + at + 12);
                 if (tag == 0xfffe && at + 34 <= size)
                     tag = le16 (b + at + 32);
+                if ((tag == 1 || tag == 3) && (rate < 1000 || rate > 768000))
+                    return "WAV file whose header gives an unusable sample rate (" + juce::String ((juce::int64) rate) + " Hz)";
                 return wavFormatName (tag, bits);
             }
             at += 8 + chunkSize + (chunkSize & 1);
@@ -150,12 +174,15 @@ juce::Result AudioInput::open (const juce::String& path, std::unique_ptr<AudioIn
     if (input->reader == nullptr)
     {
         const auto what = describeUnreadable (header);
+        if (what.contains ("unusable sample rate"))
+            return juce::Result::fail ("cannot read " + shownName + ": it is a " + what);
         return juce::Result::fail ("cannot read " + shownName + ": "
                                    + (what.isNotEmpty() ? "it is " + what + ", " : juce::String ("it is not an audio file this tool reads; "))
                                    + "this tool reads WAV and AIFF with 8 to 32-bit integer or 32-bit float samples");
     }
 
     input->detector = detectorPointer;
+    input->lengthIsUnknown = sizesAreUnknown (header);
     input->present = input->findPresentLength();
     result = std::move (input);
     return juce::Result::ok();

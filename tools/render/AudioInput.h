@@ -22,7 +22,12 @@ public:
     // Sample frames the header promises, and those the file holds in full.
     juce::int64 promisedLength() const noexcept { return reader->lengthInSamples; }
     juce::int64 presentLength() const noexcept { return present; }
-    bool isTruncated() const noexcept { return present < reader->lengthInSamples; }
+    // Cut short: the file holds less than its header promises (a streamed WAV that left its
+    // sizes unknown is read to its end instead, and is never cut short).
+    bool isTruncated() const noexcept { return ! lengthIsUnknown && present < reader->lengthInSamples; }
+    bool isLengthUnknown() const noexcept { return lengthIsUnknown; }
+    // The frames to render: the promised length, or all there is when the length is unknown.
+    juce::int64 lengthToRender() const noexcept { return lengthIsUnknown ? present : reader->lengthInSamples; }
 
     bool isFloat() const noexcept { return reader->usesFloatingPointData; }
     int bitsPerSample() const noexcept { return (int) reader->bitsPerSample; }
@@ -38,6 +43,8 @@ public:
     // What a file that the tool cannot read holds, when its header tells: "64-bit float WAV",
     // "mu-law WAV", "FLAC", ...; empty when it does not look like audio at all.
     static juce::String describeUnreadable (const juce::MemoryBlock& header);
+    // Whether a WAV header leaves its sizes unknown (0xFFFFFFFF, as written to a pipe).
+    static bool sizesAreUnknown (const juce::MemoryBlock& header);
 
 private:
     AudioInput() = default;
@@ -47,6 +54,7 @@ private:
     ShortReadDetector* detector = nullptr; // owned by the reader
     std::unique_ptr<juce::AudioFormatReader> reader;
     juce::int64 present = 0;
+    bool lengthIsUnknown = false;
     juce::String format, displayName;
     juce::HeapBlock<int> integers;
     int integerCapacity = 0;

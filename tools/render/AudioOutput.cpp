@@ -249,8 +249,14 @@ juce::Result AudioOutput::write (const juce::AudioBuffer<double>& audio, int sta
     }
 
     const int* pointers[3] = { words.get(), words.get() + n, nullptr };
+    written.setSize (channels, n, false, false, true);
     for (int c = 0; c < channels; ++c)
+    {
         quantiser.convert (audio.getReadPointer (c, start), words.get() + c * n, n);
+        auto* back = written.getWritePointer (c);
+        for (int i = 0; i < n; ++i)
+            back[i] = quantiser.valueOf (words[c * n + i]);
+    }
 
     if (! writer->write (pointers, n))
     {

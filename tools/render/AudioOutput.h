@@ -46,7 +46,12 @@ public:
 
     // The temporary file while a file is being written; none for a stream.
     juce::File temporaryFile() const;
+    // Leftover temporary files of killed renders removed from the output's folder.
+    int leftoversRemoved() const noexcept { return replacement != nullptr ? replacement->getLeftoversRemoved() : 0; }
     juce::int64 clippedSamples() const noexcept { return quantiser.clippedSamples(); }
+    juce::int64 nonFiniteSamples() const noexcept { return quantiser.nonFiniteSamples(); }
+    // What the last write() put in the file (after quantisation and clipping), frames from 0.
+    const juce::AudioBuffer<double>& lastWritten() const noexcept { return written; }
     juce::String description() const; // "24-bit WAV", "32-bit float WAV"
 
 private:
@@ -62,5 +67,6 @@ private:
     Stream* directStream = nullptr;                // owned by the writer, when streaming
     std::unique_ptr<juce::AudioFormatWriter> writer;
     juce::HeapBlock<int> words;
+    juce::AudioBuffer<double> written;
     int wordCapacity = 0;
 };

@@ -25,8 +25,13 @@ void LoudnessAnalysis::add (const juce::AudioBuffer<double>& audio, int start, i
     for (int c = 0; c < channels; ++c)
     {
         work.copyFrom (c, 0, audio, c, start, n);
+        auto* x = work.getWritePointer (c);
         for (int i = 0; i < n; ++i)
-            samplePeak = juce::jmax (samplePeak, std::abs (work.getSample (c, i)));
+        {
+            if (! std::isfinite (x[i]))
+                x[i] = 0.0; // NaN and infinities are measured as silence (and counted by the caller)
+            samplePeak = juce::jmax (samplePeak, std::abs (x[i]));
+        }
     }
 
     juce::dsp::AudioBlock<double> block (work);

@@ -36,10 +36,11 @@ juce::String RenderOptions::usage()
            "      --accept-truncated render what a cut-short input holds, with a warning (default: refuse)\n"
            "\n"
            "Output:\n"
-           "      --bits 16|24|float the sample format (default: the input's; 32-bit integer input\n"
-           "                         becomes float; AIFF holds at most 24 bits)\n"
+           "      --bits 8|16|24|float  the sample format (default: the input's; 32-bit integer input\n"
+           "                         becomes 32-bit float; AIFF holds at most 24 bits)\n"
            "      --float            the same as --bits float\n"
-           "      --no-dither        no TPDF dither when writing fewer bits than the input has\n"
+           "      --no-dither        no TPDF dither (default: processed audio written to integers is\n"
+           "                         dithered; samples that pass unchanged stay bit for bit)\n"
            "      --format wav|aiff  the format whatever the name says\n"
            "      --report           integrated loudness, sample and true peak of input and output,\n"
            "                         and the clipper's largest gain reduction\n"
@@ -188,9 +189,10 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
         {
             result = nextValue (value);
             const auto v = value.trim().toLowerCase();
-            options.bits = v == "16" ? 16 : v == "24" ? 24 : (v == "float" || v == "32f" || v == "32") ? 32 : v == "8" ? 8 : 0;
+            options.bits = v == "16" ? 16 : v == "24" ? 24 : (v == "float" || v == "32f") ? 32 : v == "8" ? 8 : 0;
             if (result.wasOk() && options.bits == 0)
-                result = juce::Result::fail ("--bits takes 8, 16, 24 or float, not '" + value + "'");
+                result = juce::Result::fail ("--bits takes 8, 16, 24, float or 32f (32-bit float; 32-bit integer is not written), not '"
+                                             + value + "'");
         }
         else if (arg == "--format")
         {

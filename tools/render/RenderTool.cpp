@@ -2,6 +2,8 @@
 
 #include "AudioFileRenderer.h"
 #include "ProgressBar.h"
+#include "InterruptCleanup.h"
+#include "PresetLibrary.h"
 #include "RenderOptions.h"
 
 #include "processor/ParameterCatalogue.h"
@@ -60,42 +62,32 @@ juce::String decibels (double v, const char* unit)
     return (v > 0.0 ? "+" : "") + juce::String (v, 1) + " " + unit;
 }
 
-PresetManager library()
+PresetLibrary library()
 {
-    PresetManager manager;
-    manager.presetFolder = PresetManager::defaultPresetFolder();
-    return manager;
+    return PresetLibrary (PresetManager::defaultPresetFolder());
 }
 
-// The library as a new plug-in instance leaves it: created, with its "Default", on first use.
-void makeSureTheLibraryExists()
+// The state every parameter at its default, as the "Default" preset of a new library holds it.
+juce::MemoryBlock factoryState()
 {
-    auto manager = library();
-    for (const auto& f : manager.listPresetFiles())
-        if (PresetManager::isDefaultPreset (f))
-            return;
-    PluginProcessor firstInstance;
+    PluginProcessor factory (PluginProcessor::StartUp::factorySettings);
+    juce::MemoryBlock state;
+    factory.getStateInformation (state);
+    return state;
 }
 
 juce::Result findPreset (const juce::String& name, juce::File& found)
 {
-    makeSureTheLibraryExists();
-    const auto files = library().sortedPresets();
-    // The exact name first, then the name ignoring case.
-    for (const bool ignoreCase : { false, true })
-    {
-        for (const auto& f : files)
-        {
-            const auto presetName = PresetManager::presetNameOf (f);
-            if (ignoreCase ? presetName.equalsIgnoreCase (name.trim()) : presetName == name)
-            {
-                found = f;
-                return juce::Result::ok();
-            }
-        }
-    }
-    return juce::Result::fail ("no preset named '" + printable (name) + "' in "
-                               + PresetManager::defaultPresetFolder().getFullPathName() + " (--list-presets shows them)");
+    const auto presets = library();
+    if (auto r = presets.problem(); r.failed())
+        return r;
+    if (auto r = presets.find (name, found); r.failed())
+        return r;
+    juce::MemoryBlock bytes;
+    if (auto r = PresetLibrary::read (found, bytes); r.failed())
+        return juce::Result::fail ("the preset '" + printable (PresetManager::presetNameOf (found)) + "' (" + found.getFullPathName()
+                                   + ") could not be read: " + r.getErrorMessage());
+    return juce::Result::ok();
 }
 
 juce::Result readStateFile (const juce::File& file, juce::MemoryBlock& data)
@@ -118,7 +110,7 @@ struct Configured
     juce::String startingPoint;
 };
 
-juce::Result configure (const RenderOptions& options, Configured& result)
+juce::Result configure (const RenderOptions& options, Configured& result, std::ostream& err)
 {
     juce::MemoryBlock state;
     auto stateFile = options.stateFile;
@@ -137,18 +129,32 @@ juce::Result configure (const RenderOptions& options, Configured& result)
         if (auto r = readStateFile (stateFile, state); r.failed())
             return r;
 
-    using StartUp = PluginProcessor::StartUp;
-    result.processor = std::make_unique<PluginProcessor> (options.factory ? StartUp::factorySettings : StartUp::fromPresetLibrary);
+    // As a new instance starts: from the library's "Default" preset; read here, so that reading
+    // the library writes nothing. What keeps it from being read is said.
+    result.processor = std::make_unique<PluginProcessor> (PluginProcessor::StartUp::factorySettings);
     auto& processor = *result.processor;
-
-    if (from.isEmpty())
+    juce::String startUp = "the factory settings";
+    if (! options.factory)
     {
-        const auto name = processor.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString();
-        from = options.factory || name == Globals::InvalidTree
-                   ? juce::String ("the factory settings")
-                   : "the preset \"" + printable (name) + "\" in " + PresetManager::defaultPresetFolder().getFullPathName()
-                         + ", as every new instance does (--factory: the factory settings)";
+        const auto presets = library();
+        const auto defaultPreset = presets.problem().wasOk() ? presets.defaultPreset() : juce::File();
+        juce::MemoryBlock bytes;
+        if (auto problem = presets.problem(); problem.failed())
+            warn (err, problem.getErrorMessage() + "; starting from the factory settings");
+        else if (defaultPreset == juce::File())
+            startUp = "the factory settings (the library in " + presets.folder().getFullPathName() + " has no \"Default\" preset yet)";
+        else if (auto r = PresetLibrary::read (defaultPreset, bytes); r.failed())
+            warn (err, "the Default preset " + defaultPreset.getFullPathName() + " could not be read: " + r.getErrorMessage()
+                           + "; starting from the factory settings");
+        else
+        {
+            processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+            startUp = "the preset \"Default\" in " + presets.folder().getFullPathName()
+                      + ", as every new instance does (--factory: the factory settings)";
+        }
     }
+    if (from.isEmpty())
+        from = startUp;
     if (! state.isEmpty())
         processor.setStateInformation (state.getData(), (int) state.getSize());
 
@@ -165,7 +171,7 @@ juce::Result configure (const RenderOptions& options, Configured& result)
 int listParameters (const RenderOptions& options, std::ostream& out, std::ostream& err)
 {
     Configured configured;
-    if (auto r = configure (options, configured); r.failed())
+    if (auto r = configure (options, configured, err); r.failed())
         return fail (err, r.getErrorMessage(), exitFailed);
 
     out << "Values: " << configured.startingPoint << "\n";
@@ -187,10 +193,13 @@ int listParameters (const RenderOptions& options, std::ostream& out, std::ostrea
     return 0;
 }
 
-int listPresets (std::ostream& out)
+int listPresets (std::ostream& out, std::ostream& err)
 {
-    makeSureTheLibraryExists();
-    const auto files = library().sortedPresets();
+    // Created, with its "Default", on first use, as a first plug-in instance leaves it.
+    const auto presets = library();
+    if (auto r = presets.create (factoryState()); r.failed())
+        return fail (err, r.getErrorMessage(), exitFailed);
+    const auto files = presets.presets();
     for (int i = 0; i < files.size(); ++i)
         out << std::setw (3) << i << "  " << printable (PresetManager::presetNameOf (files.getReference (i))) << "\n";
     return 0;
@@ -204,7 +213,6 @@ AudioOutput::Settings outputSettings (const RenderOptions& options, const AudioI
     AudioOutput::Container container = AudioOutput::Container::wav;
     AudioOutput::containerFor (outputPath, options.format, container);
 
-    const int inputResolution = input.isFloat() ? 32 : input.bitsPerSample();
     if (options.bits != 0)
         s.bits = options.bits;
     else if (input.isFloat() || input.bitsPerSample() > 24)
@@ -212,7 +220,9 @@ AudioOutput::Settings outputSettings (const RenderOptions& options, const AudioI
     else
         s.bits = input.bitsPerSample() <= 8 ? 8 : input.bitsPerSample() <= 16 ? 16 : 24;
 
-    s.dither = options.dither && s.bits < 32 && s.bits < inputResolution;
+    // Every requantisation of processed audio to integers is dithered; samples that land on a step
+    // (a bypassed render) pass unchanged (SampleQuantiser).
+    s.dither = options.dither && s.bits < 32;
     s.ditherSeed = (juce::uint64) options.seed.value_or (juce::Random::getSystemRandom().nextInt64());
     return s;
 }
@@ -232,51 +242,76 @@ juce::String outputPathFor (const RenderOptions& options, const juce::String& in
     return folder.getChildFile (name).getFullPathName();
 }
 
+// Integrated loudness needs one 400 ms block at least.
+bool tooShortForLoudness (const RenderReport& r) { return r.seconds < 0.4; }
+
 juce::String reportText (const RenderReport& r)
 {
-    auto levels = [] (const RenderReport::Levels& l)
+    auto levels = [&r] (const RenderReport::Levels& l)
     {
-        return decibels (l.integratedLufs, "LUFS") + " integrated, peak " + decibels (l.samplePeakDb, "dBFS")
-               + ", true peak " + decibels (l.truePeakDb, "dBTP");
+        return (tooShortForLoudness (r) ? juce::String ("too short for integrated loudness (under 400 ms)")
+                                        : decibels (l.integratedLufs, "LUFS") + " integrated")
+               + ", peak " + decibels (l.samplePeakDb, "dBFS") + ", true peak " + decibels (l.truePeakDb, "dBTP");
     };
-    return "  input:   " + levels (r.input) + "\n  output:  " + levels (r.output)
+    auto text = "  input:   " + levels (r.input);
+    if (r.nonFiniteInputSamples > 0)
+        text << " (" << juce::String (r.nonFiniteInputSamples) << " NaN or infinite samples, measured as silence)";
+    return text + "\n  output:  " + levels (r.output) + " (as written)"
            + "\n  clipper: " + juce::String (r.maximumGainReductionDb, 1) + " dB largest gain reduction\n";
 }
 
 juce::String reportJson (const juce::String& input, const juce::String& output, const RenderReport& r)
 {
-    auto levels = [] (const RenderReport::Levels& l)
+    auto levels = [&r] (const RenderReport::Levels& l)
     {
-        return "{\"integratedLufs\":" + jsonNumber (l.integratedLufs) + ",\"samplePeakDbfs\":" + jsonNumber (l.samplePeakDb)
-               + ",\"truePeakDbtp\":" + jsonNumber (l.truePeakDb) + "}";
+        return "{\"integratedLufs\":" + (tooShortForLoudness (r) ? juce::String ("null") : jsonNumber (l.integratedLufs))
+               + ",\"samplePeakDbfs\":" + jsonNumber (l.samplePeakDb) + ",\"truePeakDbtp\":" + jsonNumber (l.truePeakDb) + "}";
     };
     return "{\"input\":" + juce::JSON::toString (input) + ",\"output\":" + juce::JSON::toString (output)
-           + ",\"format\":" + juce::JSON::toString (r.outputDescription) + ",\"sampleRate\":" + juce::String (r.sampleRate)
+           + ",\"exitStatus\":0,\"format\":" + juce::JSON::toString (r.outputDescription) + ",\"sampleRate\":" + juce::String (r.sampleRate)
            + ",\"channels\":" + juce::String (r.channels) + ",\"samples\":" + juce::String (r.samples)
            + ",\"latencySamples\":" + juce::String (r.latencySamples) + ",\"clippedSamples\":" + juce::String (r.clippedSamples)
+           + ",\"nonFiniteInputSamples\":" + juce::String (r.nonFiniteInputSamples)
+           + ",\"nonFiniteOutputSamples\":" + juce::String (r.nonFiniteOutputSamples)
+           + ",\"tooShortForIntegratedLoudness\":" + (tooShortForLoudness (r) ? "true" : "false")
            + ",\"inputLevels\":" + levels (r.input) + ",\"outputLevels\":" + levels (r.output)
            + ",\"clipperGainReductionDb\":" + jsonNumber (r.maximumGainReductionDb) + "}\n";
 }
 
+juce::String failureJson (const juce::String& input, const juce::String& output, const juce::String& error, int code)
+{
+    return "{\"input\":" + juce::JSON::toString (input) + ",\"output\":" + juce::JSON::toString (output)
+           + ",\"exitStatus\":" + juce::String (code) + ",\"error\":" + juce::JSON::toString (error) + "}\n";
+}
+
 int renderOne (const RenderOptions& options, const juce::String& inputPath, const juce::String& outputPath,
-               std::ostream& info, std::ostream& err, bool terminal)
+               std::ostream& out, std::ostream& info, std::ostream& err, bool terminal)
 {
     const auto shownInput = inputPath == "-" ? juce::String ("standard input") : inputPath;
+    const auto shownOutput = outputPath == "-" ? juce::String ("standard output") : outputPath;
+    // A failure is said on standard error and, with --json, as this file's object.
+    auto failed = [&] (const juce::String& message, int code)
+    {
+        if (options.json)
+            out << failureJson (shownInput, shownOutput, message, code) << std::flush;
+        return fail (err, message, code);
+    };
+
     if (inputPath != "-" && outputPath != "-" && AudioFileRenderer::sameFile (juce::File (inputPath), juce::File (outputPath)))
-        return fail (err, "the output must not be the input file (" + inputPath + ")", exitFailed);
+        return failed ("the output must not be the input file (" + inputPath + ")", exitFailed);
 
     // Everything about the output that can be refused is refused before the work starts.
     AudioOutput::Container container {};
     if (auto r = AudioOutput::containerFor (outputPath, options.format, container); r.failed())
-        return fail (err, r.getErrorMessage(), exitUsage);
+        return failed (r.getErrorMessage(), exitUsage);
 
     std::unique_ptr<AudioInput> input;
     if (auto r = AudioInput::open (inputPath, input); r.failed())
-        return fail (err, r.getErrorMessage(), exitFailed);
+        return failed (r.getErrorMessage(), exitFailed);
 
     Configured configured;
-    if (auto r = configure (options, configured); r.failed())
-        return fail (err, r.getErrorMessage(), exitFailed);
+    if (auto r = configure (options, configured, err); r.failed())
+        return failed (r.getErrorMessage(), exitFailed);
 
     RenderSettings settings;
     settings.blockSize = options.blockSize;
@@ -288,6 +323,8 @@ int renderOne (const RenderOptions& options, const juce::String& inputPath, cons
 
     if (! options.quiet)
         info << "Starting from " << configured.startingPoint.fromFirstOccurrenceOf ("settings from ", false, false) << std::endl;
+    if (! options.quiet && options.bits == 0 && ! input->isFloat() && input->bitsPerSample() == 32)
+        info << shownInput << " holds 32-bit integer samples: written as 32-bit float" << std::endl;
     if (input->isTruncated() && options.acceptTruncated)
         warn (err, shownInput + " is cut short (premature end of file): rendering the " + juce::String (input->presentLength())
                        + " of " + juce::String (input->promisedLength()) + " sample frames its header promises");
@@ -305,12 +342,20 @@ int renderOne (const RenderOptions& options, const juce::String& inputPath, cons
     if (bar)
         bar->finish();
     if (result.failed())
-        return fail (err, result.getErrorMessage(), exitFailed);
+        return failed (result.getErrorMessage(), exitFailed);
 
-    const auto shownOutput = outputPath == "-" ? juce::String ("standard output") : outputPath;
+    if (report.leftoversRemoved > 0 && ! options.quiet)
+        info << "Removed " << report.leftoversRemoved << " temporary file(s) that killed renders left beside " << shownOutput << std::endl;
+    if (report.nonFiniteInputSamples > 0)
+        warn (err, shownInput + " holds " + juce::String (report.nonFiniteInputSamples) + " NaN or infinite samples (the first at frame "
+                       + juce::String (report.firstNonFiniteInputFrame) + "); they are treated as silence");
+    if (report.nonFiniteOutputSamples > 0)
+        warn (err, juce::String (report.nonFiniteOutputSamples) + " NaN or infinite samples were written as 0 in " + shownOutput);
     if (report.clippedSamples > 0)
-        warn (err, juce::String (report.clippedSamples) + " samples clipped in the " + report.outputDescription
-                       + " output of " + shownInput + "; --float keeps what goes past full scale");
+        warn (err, juce::String (report.clippedSamples) + " samples clipped in the " + report.outputDescription + " output of "
+                       + shownInput + (container == AudioOutput::Container::wav
+                                           ? juce::String ("; --float keeps what goes past full scale")
+                                           : juce::String ("; lower the output level, or write WAV with --float to keep what goes past full scale")));
     if (! options.quiet)
         info << "Rendered " << shownOutput << " (" << report.outputDescription << ", " << report.channels << " ch, "
              << report.sampleRate << " Hz, " << report.samples << " samples; latency " << report.latencySamples
@@ -318,7 +363,7 @@ int renderOne (const RenderOptions& options, const juce::String& inputPath, cons
     if (options.report)
         info << reportText (report) << std::flush;
     if (options.json)
-        info << reportJson (shownInput, shownOutput, report) << std::flush;
+        out << reportJson (shownInput, shownOutput, report) << std::flush;
     return 0;
 }
 } // namespace
@@ -340,13 +385,13 @@ int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& er
         case RenderOptions::Action::listParameters:
             return listParameters (options, out, err);
         case RenderOptions::Action::listPresets:
-            return listPresets (out);
+            return listPresets (out, err);
         case RenderOptions::Action::render:
             break;
     }
 
-    // Audio on standard output leaves the messages to standard error.
-    auto& info = options.output == "-" ? err : out;
+    // Audio on standard output, or JSON there, leaves every other message to standard error.
+    auto& info = options.output == "-" || options.json ? err : out;
 
     juce::StringArray outputs;
     for (const auto& input : options.inputs)
@@ -357,14 +402,25 @@ int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& er
         outputs.add (output);
     }
 
-    int worst = 0;
+    int worst = 0, rendered = 0, failedCount = 0;
     for (int i = 0; i < options.inputs.size(); ++i)
     {
-        const auto code = renderOne (options, options.inputs[i], outputs[i], info, err, terminal);
+        // Should a signal end the process now, these are the files it leaves unrendered.
+        juce::StringArray left;
+        for (int j = i; j < options.inputs.size(); ++j)
+            left.add (printable (options.inputs[j] == "-" ? juce::String ("standard input") : options.inputs[j]));
+        interrupt_cleanup::setFarewell ("\nbrenmoor-render: interrupted; not rendered: " + left.joinIntoString (", ") + "\n");
+
+        const auto code = renderOne (options, options.inputs[i], outputs[i], out, info, err, terminal);
         worst = juce::jmax (worst, code);
+        (code == 0 ? rendered : failedCount)++;
         if (code == exitUsage)
             break;
     }
+    interrupt_cleanup::setFarewell ({});
+    if (options.json)
+        out << "{\"summary\":{\"rendered\":" << rendered << ",\"failed\":" << failedCount << ",\"exitStatus\":" << worst << "}}"
+            << std::endl;
     return worst;
 }
 } // namespace render_tool

@@ -15,7 +15,12 @@ void SampleQuantiser::convert (const double* in, int* out, int n) noexcept
     {
         for (int i = 0; i < n; ++i)
         {
-            const auto f = (float) in[i];
+            auto f = (float) in[i];
+            if (! std::isfinite (in[i]))
+            {
+                f = 0.0f; // never a NaN or an infinity in a file
+                ++nonFinite;
+            }
             std::memcpy (out + i, &f, sizeof (f));
         }
         return;
@@ -28,14 +33,22 @@ void SampleQuantiser::convert (const double* in, int* out, int n) noexcept
 
     for (int i = 0; i < n; ++i)
     {
+        if (! std::isfinite (in[i]))
+        {
+            out[i] = 0;
+            ++nonFinite;
+            continue;
+        }
         double x = in[i] * steps;
-        if (dither)
+        // A sample already on a step (a bypassed render, digital silence) is written as it is;
+        // every other one is requantised, with dither.
+        if (dither && x != std::nearbyint (x))
             x += (double) random() * unit - (double) random() * unit; // triangular, one step either way
 
         double q = std::nearbyint (x);
-        if (! (q <= top)) // also NaN
+        if (q > top)
         {
-            q = std::isnan (q) ? 0.0 : top;
+            q = top;
             ++clipped;
         }
         else if (q < bottom)
@@ -45,4 +58,15 @@ void SampleQuantiser::convert (const double* in, int* out, int n) noexcept
         }
         out[i] = (int) ((juce::int64) q * ((juce::int64) 1 << shift));
     }
+}
+
+double SampleQuantiser::valueOf (int word) const noexcept
+{
+    if (isFloat())
+    {
+        float f = 0.0f;
+        std::memcpy (&f, &word, sizeof (f));
+        return (double) f;
+    }
+    return (double) word / 2147483648.0; // left-justified: a step of 2^(32 - bits) in 2^31
 }
