@@ -42,7 +42,7 @@ cp "$root"/docs/guide/pdf/*.pdf "$guides/"
 "$build/tools/brenmoor-render" --quiet \
     --set "IN Drive=3 dB" --set "Sat=60 %" --set "Oomph SW=ON" --set "Oomph=38 Hz" \
     --set "Sweet SW=ON" --set "Sweet=40 %" --set "Clip SW=ON" --set "Clip=-1.5 dB" --set "Clip Knee=4 dB" \
-    --align "$out/demo-mix.wav" "$out/demo-mix-brenmoor.wav" >/dev/null
+    "$out/demo-mix.wav" "$out/demo-mix-brenmoor.wav" >/dev/null
 
 cat <<MSG
 

@@ -66,4 +66,9 @@ compgen -G "$work/batch/.brenmoor-$pid-*.tmp" >/dev/null || fail "SIGKILL left n
 ! compgen -G "$work/batch/.brenmoor-*.tmp" >/dev/null || fail "the killed render's temporary file stayed"
 grep -q "Removed 1 temporary file" "$work/after-messages" || fail "the removal was not said: $(cat "$work/after-messages")"
 echo "SIGKILL leftovers: removed"
+# Past a file size limit the error says so (not "the disk may be full") and nothing is left.
+message="$( (ulimit -f 64; "$tool" -q "$work/long.wav" "$work/limited.wav") 2>&1 )"
+grep -q "file size limit" <<<"$message" || fail "file size limit: $message"
+[ ! -e "$work/limited.wav" ] && ! compgen -G "$work/.brenmoor-*.tmp" >/dev/null || fail "the limited render left a file"
+echo "file size limit: said"
 echo "streams and signals: ok"

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 // A file descriptor that cannot seek (standard output, a device, a FIFO). The WAV writer writes
@@ -264,9 +266,23 @@ juce::Result AudioOutput::write (const juce::AudioBuffer<double>& audio, int sta
         const auto status = file != nullptr ? file->getStatus() : juce::Result::ok();
         return juce::Result::fail ("writing " + shownName + " failed: "
                                    + (error != 0 ? reasonFor (error)
-                                                 : status.failed() ? status.getErrorMessage().toLowerCase() : juce::String ("the disk may be full")));
+                                                 : status.failed() ? status.getErrorMessage().toLowerCase() : reasonForShortWrite()));
     }
     return juce::Result::ok();
+}
+
+juce::String AudioOutput::reasonForShortWrite() const
+{
+    // A write that stopped part-way leaves no error number: find out which limit it met.
+    const auto written = replacement != nullptr ? replacement->getTemporaryFile().getSize() : (juce::int64) 0;
+    struct rlimit limit {};
+    if (getrlimit (RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && written >= (juce::int64) limit.rlim_cur - 65536)
+        return "the file size limit of this process (" + juce::String ((juce::int64) limit.rlim_cur) + " bytes, ulimit -f) was reached";
+    struct statvfs disk {};
+    const auto folder = replacement != nullptr ? replacement->getTemporaryFile().getParentDirectory().getFullPathName() : juce::String (".");
+    if (statvfs (folder.toRawUTF8(), &disk) == 0 && (juce::uint64) disk.f_bavail * disk.f_frsize < 1024 * 1024)
+        return "the disk is full";
+    return "the disk may be full";
 }
 
 juce::Result AudioOutput::finish()

@@ -56,6 +56,7 @@ public:
 
 private:
     AudioOutput (const Settings& settings, Container container);
+    juce::String reasonForShortWrite() const;
 
     class Stream;
     Settings settings;

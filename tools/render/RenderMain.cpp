@@ -5,6 +5,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <csignal>
 #include <iostream>
 #include <cstring>
 #include <unistd.h>
@@ -25,6 +26,8 @@ int main (int argc, char** argv)
 
     // An interrupted render leaves no temporary file behind.
     interrupt_cleanup::install();
+    // Past a file size limit (ulimit -f) a write fails and is said, instead of ending the process.
+    std::signal (SIGXFSZ, SIG_IGN);
     AudioFileRenderer::onTemporaryFile = [] (const juce::File& f)
     {
         if (f == juce::File())
