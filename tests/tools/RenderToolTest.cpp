@@ -9,6 +9,7 @@
 #include "render/AudioInput.h"
 #include "render/ParameterAssignment.h"
 #include "render/RenderTool.h"
+#include "render/WavHeaderPatch.h"
 #include "support/AudioFiles.h"
 
 #include <gtest/gtest.h>
@@ -875,4 +876,83 @@ TEST_F (RenderTool, LeftoversOfKilledRendersAreRemoved)
     EXPECT_TRUE (live.exists());
     EXPECT_NE (r.out.find ("Removed 1 temporary file"), std::string::npos) << r.out;
     live.deleteFile();
+}
+
+namespace
+{
+// The chunk IDs of a WAV file, in order.
+juce::StringArray chunksOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    const auto* b = static_cast<const juce::uint8*> (bytes.getData());
+    juce::StringArray ids;
+    for (size_t at = 12; at + 8 <= bytes.getSize();)
+    {
+        ids.add (juce::String (reinterpret_cast<const char*> (b + at), 4));
+        const auto length = juce::ByteOrder::littleEndianInt (b + at + 4);
+        at += 8 + length + (length & 1);
+    }
+    return ids;
+}
+} // namespace
+
+// The output keeps the chunks and the format the input had, and adds none.
+TEST_F (RenderTool, TheOutputKeepsTheInputsChunksAndFormatAndAddsNone)
+{
+    // With metadata (bext) and no sampler chunk: none appears.
+    juce::StringPairArray metadata;
+    metadata.set (juce::WavAudioFormat::bwavDescription, "Bus print");
+    const auto tagged = folder.getChildFile ("tagged.wav");
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (tagged.createOutputStream().release(), 48000.0, 2, 24, metadata, 0));
+        const auto tone = sine (48000.0, 0.2, 1000.0, 0.5f);
+        writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+    }
+    // The framework itself adds a sampler chunk to whatever it writes with metadata: take it out.
+    juce::MemoryBlock taggedBytes;
+    tagged.loadFileAsData (taggedBytes);
+    wav_header_patch::apply (static_cast<juce::uint8*> (taggedBytes.getData()), taggedBytes.getSize(), WavHeaderFacts {});
+    tagged.replaceWithData (taggedBytes.getData(), taggedBytes.getSize());
+    ASSERT_FALSE (chunksOf (tagged).contains ("smpl"));
+    ASSERT_EQ (runTool ({ "-q", "--factory", tagged.getFullPathName(), path ("tagged-out.wav") }).code, 0);
+    EXPECT_FALSE (chunksOf (folder.getChildFile ("tagged-out.wav")).contains ("smpl")) << chunksOf (folder.getChildFile ("tagged-out.wav")).joinIntoString (" ");
+    EXPECT_TRUE (chunksOf (folder.getChildFile ("tagged-out.wav")).contains ("bext"));
+
+    // WAVE_FORMAT_EXTENSIBLE with its channel mask and valid bits: kept, the audio bit for bit.
+    juce::MemoryOutputStream out;
+    const int frames = 4800;
+    out.write ("RIFF", 4); out.writeInt (4 + 48 + 8 + frames * 6); out.write ("WAVE", 4);
+    out.write ("fmt ", 4); out.writeInt (40); out.writeShort ((short) 0xfffe); out.writeShort (2);
+    out.writeInt (48000); out.writeInt (48000 * 6); out.writeShort (6); out.writeShort (24);
+    out.writeShort (22); out.writeShort (20); out.writeInt (3); // 20 valid bits; front left and right
+    const juce::uint8 pcm[16] = { 1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71 };
+    out.write (pcm, 16);
+    out.write ("data", 4); out.writeInt (frames * 6);
+    for (int i = 0; i < frames * 2; ++i)
+    {
+        const int v = ((i * 7919) % 100000 - 50000) << 4; // 20 bits of 24
+        out.writeByte ((char) v); out.writeByte ((char) (v >> 8)); out.writeByte ((char) (v >> 16));
+    }
+    const auto extensible = folder.getChildFile ("extensible.wav");
+    extensible.replaceWithData (out.getData(), out.getDataSize());
+
+    ASSERT_EQ (runTool ({ "-q", "--set", "Bypass=ON", extensible.getFullPathName(), path ("ext-out.wav") }).code, 0);
+    juce::MemoryBlock written;
+    folder.getChildFile ("ext-out.wav").loadFileAsData (written);
+    const auto facts = WavHeaderFacts::of (written);
+    EXPECT_TRUE (facts.extensible);
+    EXPECT_EQ (facts.channelMask, 3u);
+    EXPECT_EQ (facts.validBits, 20);
+    const auto before = samplesOf (extensible), after = samplesOf (folder.getChildFile ("ext-out.wav"));
+    ASSERT_EQ (after.getNumSamples(), frames);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < frames; ++i)
+            ASSERT_EQ (after.getSample (c, i), before.getSample (c, i)) << c << " " << i;
+
+    // AIFF-C is read, but not written under a name that promises it.
+    const auto r = runTool ({ in(), path ("out.aifc") });
+    EXPECT_EQ (r.code, 2);
+    EXPECT_NE (r.err.find ("not AIFF-C; name the output .aif or .aiff"), std::string::npos) << r.err;
 }

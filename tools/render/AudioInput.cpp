@@ -148,7 +148,7 @@ juce::Result AudioInput::open (const juce::String& path, std::unique_ptr<AudioIn
     }
 
     juce::MemoryBlock header;
-    stream->readIntoMemoryBlock (header, 4096);
+    stream->readIntoMemoryBlock (header, 65536);
     stream->setPosition (0);
 
     std::unique_ptr<AudioInput> input (new AudioInput());
@@ -183,6 +183,7 @@ juce::Result AudioInput::open (const juce::String& path, std::unique_ptr<AudioIn
 
     input->detector = detectorPointer;
     input->lengthIsUnknown = sizesAreUnknown (header);
+    input->headerFacts = WavHeaderFacts::of (header);
     input->present = input->findPresentLength();
     result = std::move (input);
     return juce::Result::ok();

@@ -4,6 +4,8 @@
 // with 8 to 32-bit integer or 32-bit float samples. Knows how much of what its header promises
 // the file really holds, and reads samples exactly, in double precision.
 
+#include "WavHeaderPatch.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <memory>
@@ -33,6 +35,8 @@ public:
     int bitsPerSample() const noexcept { return (int) reader->bitsPerSample; }
     const juce::String& formatName() const noexcept { return format; }
     const juce::StringPairArray& metadata() const noexcept { return reader->metadataValues; }
+    // What a WAV input's header holds beyond the metadata: the extensible format, a "smpl" chunk.
+    const WavHeaderFacts& wavHeader() const noexcept { return headerFacts; }
     const juce::String& name() const noexcept { return displayName; }
 
     // Frames [start, start + n) into `dest` from `destStart`, every channel. Integer samples
@@ -55,6 +59,7 @@ private:
     std::unique_ptr<juce::AudioFormatReader> reader;
     juce::int64 present = 0;
     bool lengthIsUnknown = false;
+    WavHeaderFacts headerFacts;
     juce::String format, displayName;
     juce::HeapBlock<int> integers;
     int integerCapacity = 0;

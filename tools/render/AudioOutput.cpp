@@ -37,11 +37,12 @@ public:
     }
 
     // The header is complete: fill in the RIFF size and the data chunk's size, then send it.
-    bool releaseHeader (juce::uint64 dataBytes)
+    bool releaseHeader (juce::uint64 dataBytes, const WavHeaderFacts& input)
     {
         holding = false;
         auto* bytes = static_cast<juce::uint8*> (held.getData());
         const auto size = held.getSize();
+        wav_header_patch::apply (bytes, size, input);
         if (size < 12 || std::memcmp (bytes + size - 8, "data", 4) != 0)
             return false;
         const auto riff = (juce::uint64) juce::ByteOrder::littleEndianInt (bytes + 4) + dataBytes + (dataBytes & 1);
@@ -139,8 +140,10 @@ juce::Result AudioOutput::containerFor (const juce::String& path, const juce::St
     const auto extension = juce::File (path).getFileExtension().toLowerCase();
     if (extension == ".wav" || extension == ".wave")
         container = Container::wav;
-    else if (extension == ".aif" || extension == ".aiff" || extension == ".aifc")
+    else if (extension == ".aif" || extension == ".aiff")
         container = Container::aiff;
+    else if (extension == ".aifc")
+        return juce::Result::fail ("cannot write " + path + ": this tool writes AIFF, not AIFF-C; name the output .aif or .aiff");
     else
         return juce::Result::fail ("cannot write " + path + ": this tool writes WAV (.wav) and AIFF (.aif, .aiff)"
                                    + (extension.isEmpty() ? juce::String (", and the name has no extension")
@@ -229,7 +232,7 @@ juce::Result AudioOutput::open (const juce::String& path, const Settings& settin
     if (output->directStream != nullptr)
     {
         const auto bytesPerFrame = (juce::uint64) channels * (juce::uint64) settings.bits / 8;
-        if (! output->directStream->releaseHeader ((juce::uint64) frames * bytesPerFrame))
+        if (! output->directStream->releaseHeader ((juce::uint64) frames * bytesPerFrame, settings.input))
             return juce::Result::fail ("cannot stream " + juce::String (frames) + " frames to " + output->shownName
                                        + (output->directStream->error != 0 ? ": " + reasonFor (output->directStream->error)
                                                                            : juce::String (" (a streamed WAV holds at most 4 GB)")));
@@ -304,5 +307,8 @@ juce::Result AudioOutput::finish()
     file.reset();
     if (status.failed())
         return juce::Result::fail ("writing " + shownName + " failed: " + status.getErrorMessage().toLowerCase());
+    if (container == Container::wav)
+        if (auto r = wav_header_patch::applyToFile (replacement->getTemporaryFile(), settings.input); r.failed())
+            return r;
     return replacement->commit();
 }

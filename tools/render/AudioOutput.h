@@ -6,6 +6,7 @@
 // the length known in advance.
 
 #include "SampleQuantiser.h"
+#include "WavHeaderPatch.h"
 #include "presets/FileReplacement.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -27,6 +28,7 @@ public:
         bool dither = false;     // TPDF dither of one step
         juce::uint64 ditherSeed = 1;
         juce::String format;     // "wav" or "aiff" to override the name; empty: from the name
+        WavHeaderFacts input;    // what the input's WAV header had that the output keeps
     };
 
     // The container a path calls for, or why none.

@@ -224,6 +224,7 @@ AudioOutput::Settings outputSettings (const RenderOptions& options, const AudioI
     // (a bypassed render) pass unchanged (SampleQuantiser).
     s.dither = options.dither && s.bits < 32;
     s.ditherSeed = (juce::uint64) options.seed.value_or (juce::Random::getSystemRandom().nextInt64());
+    s.input = input.wavHeader();
     return s;
 }
 
@@ -234,9 +235,11 @@ juce::String outputPathFor (const RenderOptions& options, const juce::String& in
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (options.output);
     auto name = juce::File (inputPath).getFileName();
     const auto extension = juce::File (name).getFileExtension().toLowerCase();
-    const bool named = extension == ".wav" || extension == ".aif" || extension == ".aiff" || extension == ".aifc";
+    const bool named = extension == ".wav" || extension == ".aif" || extension == ".aiff";
     if (options.format.isNotEmpty())
         name = juce::File (name).getFileNameWithoutExtension() + (options.format.equalsIgnoreCase ("wav") ? ".wav" : ".aiff");
+    else if (extension == ".aifc")
+        name = juce::File (name).getFileNameWithoutExtension() + ".aiff"; // AIFF-C in, AIFF out
     else if (! named)
         name += ".wav";
     return folder.getChildFile (name).getFullPathName();
