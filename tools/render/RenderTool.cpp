@@ -4,6 +4,7 @@
 #include "ProgressBar.h"
 #include "InterruptCleanup.h"
 #include "PresetLibrary.h"
+#include "RawFileNames.h"
 #include "RenderOptions.h"
 
 #include "processor/ParameterCatalogue.h"
@@ -233,6 +234,9 @@ juce::String outputPathFor (const RenderOptions& options, const juce::String& in
     if (! options.outputIsFolder)
         return options.output == "-" ? options.output : juce::File::getCurrentWorkingDirectory().getChildFile (options.output).getFullPathName();
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (options.output);
+    if (options.format.isEmpty())
+        if (const auto standIn = raw_file_names::outputInFolder (inputPath, folder); standIn.isNotEmpty())
+            return standIn; // an input whose name is not UTF-8: the output keeps its real name
     auto name = juce::File (inputPath).getFileName();
     const auto extension = juce::File (name).getFileExtension().toLowerCase();
     const bool named = extension == ".wav" || extension == ".aif" || extension == ".aiff";
@@ -411,7 +415,7 @@ int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& er
         // Should a signal end the process now, these are the files it leaves unrendered.
         juce::StringArray left;
         for (int j = i; j < options.inputs.size(); ++j)
-            left.add (printable (options.inputs[j] == "-" ? juce::String ("standard input") : options.inputs[j]));
+            left.add (raw_file_names::shown (printable (options.inputs[j] == "-" ? juce::String ("standard input") : options.inputs[j])));
         interrupt_cleanup::setFarewell ("\nbrenmoor-render: interrupted; not rendered: " + left.joinIntoString (", ") + "\n");
 
         const auto code = renderOne (options, options.inputs[i], outputs[i], out, info, err, terminal);
