@@ -243,6 +243,11 @@ TEST_F (RenderTool, ClippingIsCountedAndFloatIsSuggested)
     EXPECT_NE (r.err.find ("samples clipped in the 24-bit WAV output"), std::string::npos) << r.err;
     EXPECT_NE (r.err.find ("--float"), std::string::npos);
 
+    // AIFF holds no float: the advice is one that works.
+    r = runTool ({ "--factory", "--set", "Main Out=6", loud.getFullPathName(), path ("out.aiff") });
+    ASSERT_EQ (r.code, 0) << r.err;
+    EXPECT_NE (r.err.find ("lower the output level, or write WAV with --float"), std::string::npos) << r.err;
+
     r = runTool ({ "--factory", "--float", "--set", "Main Out=6", loud.getFullPathName(), path ("out.wav") });
     EXPECT_EQ (r.err.find ("clipped"), std::string::npos) << r.err;
     EXPECT_GT (samplesOf (folder.getChildFile ("out.wav")).getMagnitude (0, 0, 48000), 1.5);
