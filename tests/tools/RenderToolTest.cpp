@@ -937,7 +937,7 @@ TEST_F (RenderTool, TheOutputKeepsTheInputsChunksAndFormatAndAddsNone)
     out.write ("data", 4); out.writeInt (frames * 6);
     for (int i = 0; i < frames * 2; ++i)
     {
-        const int v = ((i * 7919) % 100000 - 50000) << 4; // 20 bits of 24
+        const int v = ((i * 7919) % 100000 - 50000) * 16; // 20 bits of 24
         out.writeByte ((char) v); out.writeByte ((char) (v >> 8)); out.writeByte ((char) (v >> 16));
     }
     const auto extensible = folder.getChildFile ("extensible.wav");
