@@ -1,10 +1,11 @@
 // brenmoor-editor-bench: what the editor costs. Run under a display (xvfb-run).
 //   - opening: the main panel and the whole editor built and painted once, at 514 x 552 and at
 //     1028 x 1104, with the decoded images already cached (warm) and not (cold);
-//   - memory: the process's resident set before and after opening the editor;
+//   - memory: the process's resident set before, with a first and a second editor open, and after
+//     closing both;
 //   - idle CPU: the open editor, and the main panel alone, on screen with programme playing in real
-//     time on an audio thread, their timers and repaints running: the message thread's CPU time as
-//     a share of one core.
+//     time on an audio thread, their timers and repaints running: the whole process's CPU time less
+//     that of the audio alone, and the message thread's, as shares of one core.
 
 #include "editor/PluginEditor.h"
 #include "programme/DemoProgramme.h"
@@ -88,23 +89,32 @@ private:
     juce::AudioBuffer<float> programme;
 };
 
-double threadCpuSeconds()
+double cpuSeconds (clockid_t clock)
 {
     timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime (clock, &t);
     return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
 }
 
-// Share of a core the message thread (this one) spends with the audio running: the least of five
-// one-second windows, so that a moment when the shared machine was busy elsewhere does not count.
-double cpuShare()
+struct CpuShare
 {
-    double least = 1.0e9;
+    double messageThread = 0.0, process = 0.0;
+};
+
+// Shares of a core with the audio running: the message thread (this one), and the whole process
+// (every thread: audio, message, any rendering); the least of five one-second windows, so that a
+// moment when the shared machine was busy elsewhere does not count.
+CpuShare cpuShare()
+{
+    CpuShare least { 1.0e9, 1.0e9 };
     for (int window = 0; window < 5; ++window)
     {
-        const auto start = threadCpuSeconds();
+        const auto thread = cpuSeconds (CLOCK_THREAD_CPUTIME_ID), process = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID);
+        const auto wall = juce::Time::getMillisecondCounterHiRes();
         message_loop::runFor (1000);
-        least = juce::jmin (least, threadCpuSeconds() - start);
+        const auto seconds = (juce::Time::getMillisecondCounterHiRes() - wall) / 1000.0;
+        least.messageThread = juce::jmin (least.messageThread, (cpuSeconds (CLOCK_THREAD_CPUTIME_ID) - thread) / seconds);
+        least.process = juce::jmin (least.process, (cpuSeconds (CLOCK_PROCESS_CPUTIME_ID) - process) / seconds);
     }
     return least;
 }
@@ -149,30 +159,47 @@ int main()
     }
 
     std::printf ("\nMemory and idle CPU with programme playing (the least of five seconds)\n");
-    std::printf ("| size | resident before | after opening | decoded images | idle editor, %% of a core |\n|---|---|---|---|---|\n");
+    std::printf ("| size | resident before | first editor | second editor | all closed | idle editor, %% of a core "
+                 "(process less audio) | message thread |\n|---|---|---|---|---|---|---|\n");
     AudioThread audio (processor);
     audio.startThread();
     message_loop::runFor (500);
-    const double audioOnly = cpuShare();
+    const auto audioOnly = cpuShare();
+    auto show = [] (PluginEditor& e, int scale, int x)
+    {
+        e.setSize (514 * scale, 552 * scale);
+        e.setTopLeftPosition (x, 0);
+        e.addToDesktop (juce::ComponentPeer::windowHasDropShadow);
+        e.setVisible (true);
+    };
     for (const int scale : { 1, 2 })
     {
         forgetDecodedImages();
-        message_loop::runFor (200);
+        message_loop::runFor (500);
         const double before = residentMegabytes();
-        std::unique_ptr<PluginEditor> editor (static_cast<PluginEditor*> (processor.createEditor()));
-        editor->setSize (514 * scale, 552 * scale);
-        editor->setTopLeftPosition (0, 0);
-        editor->addToDesktop (juce::ComponentPeer::windowHasDropShadow);
-        editor->setVisible (true);
+        auto first = std::unique_ptr<PluginEditor> (static_cast<PluginEditor*> (processor.createEditor()));
+        show (*first, scale, 0);
         message_loop::runFor (1000);
-        const double after = residentMegabytes();
-        const double withEditor = cpuShare();
-        std::printf ("| %dx | %.0f MB | %.0f MB | %+.0f MB | %.2f |\n", scale, before, after, after - before, 100.0 * withEditor);
-        editor->removeFromDesktop();
-        editor.reset();
+        const double afterFirst = residentMegabytes();
+        const auto withEditor = cpuShare();
+        auto second = std::unique_ptr<PluginEditor> (static_cast<PluginEditor*> (processor.createEditor()));
+        show (*second, scale, 40);
+        message_loop::runFor (1000);
+        const double afterSecond = residentMegabytes();
+        for (auto* e : { first.get(), second.get() })
+            e->removeFromDesktop();
+        first.reset();
+        second.reset();
+        forgetDecodedImages();
+        message_loop::runFor (1000);
+        const double closed = residentMegabytes();
+        std::printf ("| %dx | %.0f MB | %+.1f MB | %+.1f MB | %+.1f MB | %.2f | %.2f |\n", scale, before, afterFirst - before,
+                     afterSecond - afterFirst, closed - before, 100.0 * (withEditor.process - audioOnly.process),
+                     100.0 * withEditor.messageThread);
         juce::ImageCache::setCacheTimeout (5000);
     }
-    std::printf ("(the message thread without an editor: %.2f %% of a core)\n", 100.0 * audioOnly);
+    std::printf ("(without an editor: the process %.2f %%, the message thread %.2f %% of a core)\n", 100.0 * audioOnly.process,
+                 100.0 * audioOnly.messageThread);
 
     // The main panel alone in a window: its own timers and repaints.
     std::printf ("\nIdle main panel with programme playing (the least of five seconds)\n| size | %% of a core |\n|---|---|\n");
@@ -185,7 +212,7 @@ int main()
         panel->addToDesktop (0);
         panel->setVisible (true);
         message_loop::runFor (1000);
-        std::printf ("| %dx | %.2f |\n", scale, 100.0 * cpuShare());
+        std::printf ("| %dx | %.2f |\n", scale, 100.0 * cpuShare().messageThread);
         panel->removeFromDesktop();
     }
     audio.stopThread (2000);

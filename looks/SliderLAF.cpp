@@ -57,9 +57,20 @@ SliderLAF::SliderLAF (SliderTypes sliderType, bool shouldClickStep)
     : type (sliderType), clickStep (shouldClickStep), frameCount (frameCountOf (sliderType))
 {
     if (const auto* name = imageNameOf (type))
-        frames = ImageCatalogue::frames (name, frameCount);
-    else
+    {
+        pack = ImageCatalogue::framePack (name);
+        if (pack == nullptr)
+            frames = ImageCatalogue::frames (name, frameCount);
+    }
+    if (pack == nullptr && frames.isEmpty())
         frames.resize (frameCount);
+}
+
+juce::Image SliderLAF::getFrame (int k) const
+{
+    if (pack != nullptr)
+        return k < frameCount ? pack->frame (k) : juce::Image();
+    return juce::isPositiveAndBelow (k, frames.size()) ? frames.getReference (k) : juce::Image();
 }
 
 SliderLAF::~SliderLAF()
@@ -137,8 +148,9 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int width, int he
 
     // The frame keeps its aspect ratio: its width is the handed-over width, its centre the
     // handed-over point.
-    const auto& first = frames.getReference (0);
-    const float aspect = first.isValid() ? (float) first.getHeight() / (float) first.getWidth() : 1.0f;
+    const float aspect = pack != nullptr ? (float) pack->getFrameHeight() / (float) pack->getFrameWidth()
+                         : frames.getReference (0).isValid() ? (float) frames.getReference (0).getHeight() / (float) frames.getReference (0).getWidth()
+                                                             : 1.0f;
     const float w = drawArea.w, h = w * aspect;
     if (drawArea.w > 0.0f || drawArea.h > 0.0f || drawArea.centreX > 0.0f || drawArea.centreY > 0.0f)
         imageArea = { drawArea.centreX - w / 2.0f, drawArea.centreY - h / 2.0f, w, h };
@@ -147,9 +159,9 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int width, int he
 
     const bool editing = isBeingEdited();
     lastFrameIndex = frameIndexFor (p, s.getValue(), editing);
-    if (juce::isPositiveAndBelow (lastFrameIndex, frames.size()))
+    if (juce::isPositiveAndBelow (lastFrameIndex, frameCount))
     {
-        const auto& frame = frames.getReference (lastFrameIndex);
+        const auto frame = getFrame (lastFrameIndex);
         if (frame.isValid() && ! imageArea.isEmpty())
             frameLook.draw (g, frame, imageArea);
     }

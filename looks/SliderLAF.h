@@ -7,6 +7,7 @@
 // editing of value boxes.
 
 #include "PrescaledImage.h"
+#include "resources/FramePack.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -73,7 +74,9 @@ public:
     void sliderValueChanged (juce::Slider*) override {}
 
     SliderTypes getType() const noexcept { return type; }
-    const juce::Array<juce::Image>& getFrames() const noexcept { return frames; }
+    // Frame k of the look's strip (decoded when first drawn, for packed strips), and its count.
+    juce::Image getFrame (int k) const;
+    int getNumFrames() const noexcept { return frameCount; }
     juce::Rectangle<float> getImageArea() const noexcept { return imageArea; }
     int getLastFrameIndex() const noexcept { return lastFrameIndex; }
     juce::Label* getTextBox() const noexcept { return textBox; }
@@ -102,7 +105,8 @@ private:
     const SliderTypes type;
     const bool clickStep;
     const int frameCount;
-    juce::Array<juce::Image> frames;
+    std::shared_ptr<FramePack> pack; // the knob, fader and value-box strips
+    juce::Array<juce::Image> frames;  // the small strips, decoded whole
     PrescaledImage frameLook;
     juce::Rectangle<float> imageArea;
     juce::Label* textBox = nullptr;

@@ -67,7 +67,32 @@ TEST (ImageCatalogue, EveryImageHasItsSizeAndFrames)
     };
     for (const auto& e : entries)
     {
+        // A packed strip holds exactly the committed strip's pixels, frame by frame.
+        if (auto pack = ImageCatalogue::framePack (e.name))
+        {
+            const auto source = juce::ImageFileFormat::loadFrom (
+                juce::File (BRENMOOR_RESOURCES_DIR).getChildFile (juce::String (e.name).upToLastOccurrenceOf ("_png", false, false) + ".png"));
+            ASSERT_TRUE (source.isValid()) << e.name;
+            ASSERT_EQ (pack->getNumFrames(), e.frames) << e.name;
+            ASSERT_EQ (pack->getFrameWidth(), e.w) << e.name;
+            ASSERT_EQ (pack->getFrameHeight() * e.frames, e.h) << e.name;
+            for (int k = 0; k < e.frames; ++k)
+            {
+                const auto cut = source.getClippedImage ({ 0, k * pack->getFrameHeight(), e.w, pack->getFrameHeight() });
+                ASSERT_TRUE (samePixels (pack->frame (k), cut)) << e.name << " frame " << k;
+            }
+        }
+        else
+        {
+            EXPECT_FALSE (juce::String (e.name).endsWith ("Knob_png")) << e.name << " is packed";
+        }
+
         const auto image = ImageCatalogue::load (e.name);
+        if (ImageCatalogue::framePack (e.name) != nullptr)
+        {
+            EXPECT_FALSE (image.isValid()) << e.name << ": only the pack is embedded";
+            continue;
+        }
         ASSERT_TRUE (image.isValid()) << e.name;
         EXPECT_EQ (image.getWidth(), e.w) << e.name;
         EXPECT_EQ (image.getHeight(), e.h) << e.name;

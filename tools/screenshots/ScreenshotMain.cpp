@@ -6,9 +6,12 @@
 //   editor-preset-menu.png              the preset list's menu open
 //   looks-1x.png, looks-2x.png          a contact sheet of every control's look
 // Run it under a display (xvfb-run): menus and windows need one.
+// brenmoor-screenshots --compare REFERENCE_FOLDER: renders the editor pictures into a temporary
+// folder and compares them with the reference ones (exit 1 on a visible difference).
 
 #include "ContactSheet.h"
 #include "EditorSession.h"
+#include "PictureCompare.h"
 #include "support/VirtualDisplay.h"
 
 #include <juce_events/juce_events.h>
@@ -17,10 +20,29 @@
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    const bool compare = argc == 3 && juce::String (argv[1]) == "--compare";
+    if (argc != 2 && ! compare)
     {
-        std::cerr << "usage: brenmoor-screenshots OUTPUT_FOLDER" << std::endl;
+        std::cerr << "usage: brenmoor-screenshots OUTPUT_FOLDER | --compare REFERENCE_FOLDER" << std::endl;
         return 2;
+    }
+    if (compare)
+    {
+        const auto reference = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[2]));
+        const auto rendered = juce::File::createTempFile ("screenshots");
+        rendered.createDirectory();
+        virtual_display::prepare();
+        bool same = false;
+        {
+            juce::ScopedJuceInitialiser_GUI framework;
+            same = screenshots::writeEditorPictures (rendered) && screenshots::comparePictures (rendered, reference, std::cout);
+            juce::DeletedAtShutdown::deleteAll();
+        }
+        if (same)
+            rendered.deleteRecursively();
+        else
+            std::cout << "The rendered pictures are in " << rendered.getFullPathName() << std::endl;
+        return same ? 0 : 1;
     }
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
     if (! folder.createDirectory())
