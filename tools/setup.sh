@@ -12,6 +12,8 @@ packages=(
     libxcursor-dev libxext-dev libxcomposite-dev libpng-dev libjpeg-dev zlib1g-dev
     # the render tool: Unicode normalisation of preset names
     libicu-dev
+    # the Debian package: its dependencies computed from the binaries, and its check
+    dpkg-dev lintian
     # tests and benchmarks
     googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool poppler-utils
     # East Asian glyphs for preset names in those scripts (the editor tests draw them)

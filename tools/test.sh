@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The tests: installs what is missing, builds everything (plug-ins, tests, benchmarks, tools),
 # runs the checking builds (thread checker on the stress test; address and undefined-behaviour
-# checkers on every test; the fuzzers for a bounded time), every test of the release build, and
-# the plug-in validator on the built VST3.
+# checkers on every test; the fuzzers for a bounded time), every test of the release build, the
+# plug-in validator on the built VST3, and the Debian package (tools/package.sh).
 # BRENMOOR_SKIP_CHECKS=1 leaves out the checking builds for a quick local run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -17,3 +17,6 @@ echo "== Release build: every test"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
 bash "$root/tools/validate.sh"
+
+echo "== The Debian package: lintian, and the host tests from its unpacked root"
+bash "$root/tools/package.sh"
