@@ -246,10 +246,15 @@ TEST_F (PresetBar, AMenuOfManyPresetsHasAtMostNineColumnsAndStaysOnScreen)
         PresetFile::writeAtomically (presetFolder().getChildFile ("Preset " + juce::String (i).paddedLeft ('0', 3) + Globals::PresetExtention), state);
     auto& bar = reopen();
     showOnScreen();
+    // Without a window manager nothing gives the window focus, and a menu of a window that is
+    // not in front closes at once.
+    if (auto* peer = panel->getPeer())
+        peer->grabFocus();
+    message_loop::runFor (50);
     bar.getPresetBox().showPopup();
 
     juce::Component* menu = nullptr;
-    for (int wait = 0; wait < 100 && menu == nullptr; ++wait)
+    for (int wait = 0; wait < 500 && menu == nullptr; ++wait)
     {
         message_loop::runFor (20);
         auto& desktop = juce::Desktop::getInstance();
