@@ -127,25 +127,31 @@ protected:
     {
         virtual_display::prepare();
         writeLibrary();
-        auto loaded = host().load (GetParam(), locationOf (GetParam()), 48000.0, 512);
-        ASSERT_NE (loaded.instance, nullptr) << loaded.error;
-        plugin = std::move (loaded.instance);
-        plugin->prepareToPlay (48000.0, 512);
         // The editor is opened as a host opens it and given all the time a loaded machine needs
         // to map and paint it. The framework's LV2 hosting embeds the plug-in's window in two
-        // steps and, on a loaded machine, now and then never maps the first one; a host shows it
-        // again, and so does this. Opened again, such a window can stay black for about ten
-        // seconds (with any plug-in), so the second wait is long.
-        openEditor();
-        if (! waitFor ([&] { return editorShows(); }, nullptr, patienceMs / 2))
+        // steps and, on a loaded machine, now and then never maps it, and a window opened again
+        // on the same instance can stay black as long (with any plug-in). A host recovers by
+        // instantiating again; so does this: up to four instances, each given 20 s.
+        bool shown = false;
+        for (int attempt = 0; attempt < 4 && ! shown; ++attempt)
         {
-            plugin->editorBeingDeleted (editor.get());
-            editor.reset();
-            waitFor ([] { return false; }, nullptr, 500); // let the window go
+            if (editor != nullptr)
+            {
+                plugin->editorBeingDeleted (editor.get());
+                editor.reset();
+                plugin->releaseResources();
+                plugin.reset();
+                waitFor ([] { return false; }, nullptr, 500); // let the window go
+            }
+            auto loaded = host().load (GetParam(), locationOf (GetParam()), 48000.0, 512);
+            ASSERT_NE (loaded.instance, nullptr) << loaded.error;
+            plugin = std::move (loaded.instance);
+            plugin->prepareToPlay (48000.0, 512);
             openEditor();
+            // Until the plug-in's own window shows, the screen there is black.
+            shown = waitFor ([&] { return editorShows(); }, nullptr, 20000);
         }
-        // Until the plug-in's own window shows, the screen there is black.
-        ASSERT_TRUE (waitFor ([&] { return editorShows(); }, nullptr, 2 * patienceMs)) << "the editor did not show";
+        ASSERT_TRUE (shown) << "the editor did not show";
         // Painted once: the panel's controls are all there when the first of them is.
         waitFor ([&] { return meanBrightness ({ design (20.0f, 430.0f), design (480.0f, 500.0f) }) >= 5.0; });
     }
