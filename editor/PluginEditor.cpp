@@ -54,6 +54,12 @@ PluginEditor::~PluginEditor()
     menuButton.setLookAndFeel (nullptr);
 }
 
+void PluginEditor::parentHierarchyChanged()
+{
+    AudioProcessorEditor::parentHierarchyChanged();
+    embeddedSizeHints.editorHierarchyChanged();
+}
+
 void PluginEditor::resized()
 {
     const float W = (float) getWidth(), H = (float) getHeight();

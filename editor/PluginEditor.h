@@ -6,6 +6,7 @@
 // what the screen's work area leaves from where the window stands, always in the design aspect
 // ratio, opening at the size the state stores.
 
+#include "EmbeddedSizeHints.h"
 #include "GUI.h"
 #include "ScreenFitConstrainer.h"
 #include "VersionWindowGui.h"
@@ -25,6 +26,7 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
+    void parentHierarchyChanged() override;
     int getControlParameterIndex (juce::Component&) override;
     void buttonClicked (juce::Button*) override;
     void sliderValueChanged (juce::Slider*) override {}
@@ -61,6 +63,7 @@ private:
     const juce::Colour veilColour { 0xff232323 };
     VersionWindowGui aboutWindow;
     ScreenFitConstrainer sizeRules { *this, designWidth, designHeight };
+    EmbeddedSizeHints embeddedSizeHints { *this };
     PluginProcessor& processor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
