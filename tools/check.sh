@@ -38,10 +38,10 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 # The stress test's job is done by the thread checker; here it would only repeat the unit tests.
-# The editor-window tests drive real windows through the framework's hosts with real input and
-# wait on what a person would see; under the checkers' slowdown their waits would measure the
-# checkers. They run in the release build; the editor's code runs here in the panel, shell and
-# host tests.
+# The editor-window tests drive real windows in real hosts with real input and wait on what a
+# person would see: under the checkers' slowdown their waits would measure the checkers, and the
+# LV2 host (jalv) is a program of its own that cannot load a checked library. They run in the
+# release build; the editor's code runs here in the panel, shell and host tests.
 ctest --test-dir "$asan" --output-on-failure -j "$(nproc)" -E '^Stress\.|EditorWindow'
 
 echo "== Fuzzing, ${fuzz_seconds} s a target"

@@ -16,6 +16,8 @@ packages=(
     dpkg-dev lintian
     # tests and benchmarks
     googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool poppler-utils
+    # a real LV2 host for the editor-window tests, on JACK's dummy driver
+    jalv jackd2
     # East Asian glyphs for preset names in those scripts (the editor tests draw them)
     fonts-noto-cjk
     # checking builds: clang with its sanitizer and fuzzer runtimes
