@@ -8,9 +8,17 @@
 
 int main (int argc, char** argv)
 {
-    if (argc < 2 || argc > 4)
+    const char* usage = "usage: brenmoor-demo-mix OUTPUT.wav [SECONDS (default 12)] [RATE (default 48000)]";
+    const juce::String first = argc > 1 ? juce::String::fromUTF8 (argv[1]) : juce::String();
+    if (first == "-h" || first == "--help")
     {
-        std::cerr << "usage: brenmoor-demo-mix OUTPUT.wav [SECONDS (default 12)] [RATE (default 48000)]" << std::endl;
+        std::cout << usage << std::endl;
+        return 0;
+    }
+    // An option this tool does not have is a mistake, not the name of the file to write.
+    if (argc < 2 || argc > 4 || first.startsWith ("-"))
+    {
+        std::cerr << usage << std::endl;
         return 2;
     }
 
