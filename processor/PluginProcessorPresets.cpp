@@ -1,8 +1,10 @@
-// Start-up from the preset library: every new instance begins with the "Default" preset (or the
-// preset its state names), and the A/B snapshots begin as that state.
+// Start-up from the preset library: the folder gets its "Default" preset and the factory bank on
+// first use; every new instance begins with the "Default" preset (or the preset its state names),
+// and the A/B snapshots begin as that state.
 
 #include "PluginProcessor.h"
 #include "StateNumber.h"
+#include "presets/FactoryBank.h"
 #include "presets/PresetFile.h"
 
 void PluginProcessor::restoreStartUpPreset()
@@ -10,21 +12,19 @@ void PluginProcessor::restoreStartUpPreset()
     auto& library = presetManager;
     library.presetFolder.createDirectory();
 
-    auto files = library.fillTheFileArray ({});
+    // The factory settings: the state as it is now, every parameter at its default.
+    juce::MemoryBlock factoryState;
+    getStateInformation (factoryState);
 
+    auto files = library.fillTheFileArray ({});
     bool hasDefault = false;
     for (const auto& f : files)
         hasDefault = hasDefault || PresetManager::isDefaultPreset (f);
 
     if (! hasDefault && library.presetFolder.isDirectory())
-    {
-        // The factory preset: the state as it is now, every parameter at its default.
-        const auto factory = library.presetFolder.getChildFile ("Default" + Globals::PresetExtention);
-        juce::MemoryBlock state;
-        getStateInformation (state);
-        if (PresetFile::writeAtomically (factory, state))
-            files.add (factory);
-    }
+        PresetFile::writeAtomically (library.presetFolder.getChildFile ("Default" + Globals::PresetExtention), factoryState);
+    if (! FactoryBank::install (library.presetFolder, factoryState).isEmpty() || ! hasDefault)
+        files = library.fillTheFileArray ({});
 
     files = library.pushTheDefaultToTop (files);
     files = library.sortThePresetsAlphabetically (files);

@@ -11,9 +11,10 @@ export HOME="$work/home"
 fail=0
 check() { echo "FAIL: $*"; fail=1; }
 
-# What the examples use: in.wav, mix1.wav, mix2.aiff, in.aiff, my.KorvPreset, the preset
-# "Warm Bus", a folder renders/, and a player (aplay) that takes a WAV stream.
-mkdir -p "$work/bin" "$work/renders"
+# What the examples use: in.wav, mix1.wav, mix2.aiff, in.aiff, my.KorvPreset, and a player (aplay)
+# that takes a WAV stream. Not made here: the preset library (the factory bank holds the presets
+# the examples name) and the output folder renders/, as on a fresh install.
+mkdir -p "$work/bin"
 ln -s "$tool" "$work/bin/brenmoor-render"
 cat > "$work/bin/aplay" <<'PLAYER'
 #!/usr/bin/env bash
@@ -26,10 +27,9 @@ chmod +x "$work/bin/aplay"
 cp "$work/in.wav" "$work/mix1.wav"
 "$tool" -q --factory "$work/in.wav" "$work/mix2.aiff" || check "no AIFF input"
 cp "$work/mix2.aiff" "$work/in.aiff"
-"$tool" --list-presets >/dev/null || check "no library"
-presets="$HOME/Documents/Stavrel/Brenmoor/Presets"
-cp "$presets/Default.KorvPreset" "$presets/Warm Bus.KorvPreset"
-cp "$presets/Default.KorvPreset" "$work/my.KorvPreset"
+# A preset file of somebody else's library.
+HOME="$work/elsewhere" "$tool" --list-presets >/dev/null || check "no library"
+cp "$work/elsewhere/Documents/Stavrel/Brenmoor/Presets/Default.KorvPreset" "$work/my.KorvPreset"
 
 # The command lines inside the code blocks, without their comments.
 commands="$(for doc in "$root/README.md" "$root/docs/guide/en.md"; do
@@ -39,7 +39,7 @@ done | sort -u)"
 
 while IFS= read -r line; do
     [ -n "$line" ] || continue
-    rm -rf "$work/renders"/* "$work/out.wav"
+    rm -rf "$work/renders" "$work/out.wav" "$HOME"
     if (cd "$work" && PATH="$work/bin:$PATH" bash -o pipefail -c "$line" >"$work/stdout" 2>"$work/stderr"); then
         echo "ok: $line"
     else
@@ -47,7 +47,8 @@ while IFS= read -r line; do
     fi
 done <<<"$commands"
 
-# What the examples promise: the folder render writes both files there.
+# What the examples promise: the folder render writes both files there, on a fresh install.
+rm -rf "$work/renders" "$HOME"
 (cd "$work" && PATH="$work/bin:$PATH" brenmoor-render --preset "Warm Bus" --report mix1.wav mix2.aiff renders/ >/dev/null 2>&1)
 [ -f "$work/renders/mix1.wav" ] && [ -f "$work/renders/mix2.aiff" ] || check "the folder render did not write mix1.wav and mix2.aiff"
 

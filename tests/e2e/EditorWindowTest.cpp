@@ -47,19 +47,20 @@ protected:
         return ! session->screenBounds().isEmpty() && screen::meanBrightness ({ design (120.0f, 300.0f), design (400.0f, 360.0f) }) >= 5.0;
     }
 
-    // A second preset with a mix of 40 %, so choosing it shows.
+    // A preset with a mix of 40 %, so choosing it shows; its name sorts first after "Default",
+    // before the factory bank's.
     static void writeLibrary()
     {
         const auto folder = juce::File ("~/Documents/Stavrel/Brenmoor/Presets");
         folder.createDirectory();
         const juce::String xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Korv><PARAM id=\"vx_korv_mix_sldr\" value=\"0.4\"/>"
-                                 "<EXTRA id=\"vx_korv_presetname\" value=\"Wide Mix\"/></Korv>";
+                                 "<EXTRA id=\"vx_korv_presetname\" value=\"A Wide Mix\"/></Korv>";
         juce::MemoryOutputStream blob;
         blob.writeInt (0x21324356);
         blob.writeInt ((int) xml.getNumBytesAsUTF8());
         blob << xml;
         blob.writeByte (0);
-        folder.getChildFile ("Wide Mix.KorvPreset").replaceWithData (blob.getData(), blob.getDataSize());
+        folder.getChildFile ("A Wide Mix.KorvPreset").replaceWithData (blob.getData(), blob.getDataSize());
     }
 
     juce::Rectangle<int> bounds() { return session->screenBounds(); }
@@ -150,7 +151,7 @@ TEST_P (EditorWindow, KnobsSwitchesAndTheLinkFollowTheMouse)
 TEST_P (EditorWindow, ThePresetListLoadsWhatIsChosen)
 {
     EXPECT_NEAR (normalised ("Mix"), 0.0f, 1e-6f);
-    // The list, then its second entry ("Wide Mix", after "Default").
+    // The list, then its second entry ("A Wide Mix", after "Default").
     const auto list = design (257.0f, 12.0f);
     const auto listHeight = (int) (19.0f * (float) bounds().getHeight() / 552.0f);
     const auto secondEntry = list + juce::Point<int> (0, listHeight * 2);

@@ -1,4 +1,6 @@
 #include "PanelFixture.h"
+#include "presets/PresetManager.h"
+#include "support/PresetFolders.h"
 
 #include <cstdlib>
 
@@ -10,6 +12,8 @@ void Panel::SetUp()
     home = juce::File::createTempFile ("panel-home");
     home.createDirectory();
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    // The panel's tests write the presets they need.
+    testing_support::withoutTheFactoryBank (PresetManager::defaultPresetFolder());
     processor = std::make_unique<PluginProcessor>();
     processor->prepareToPlay (48000.0, 512);
     panel = std::make_unique<PluginGUI> (*processor);

@@ -4,6 +4,7 @@
 #include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
 #include "support/AudioFiles.h"
+#include "support/PresetFolders.h"
 #include "support/ProcessorFixture.h"
 #include "render/RenderTool.h"
 
@@ -110,6 +111,7 @@ TEST_F (PresetLibrary, TwoEntriesAreNeverSorted)
 
 TEST_F (PresetLibrary, HiddenFilesAreNeverListedAndOnlyResourceForksAreDeleted)
 {
+    withoutTheFactoryBank (folder);
     writePreset ("Default");
     writePreset ("Alpha");
     // What another file system leaves beside a copy: an AppleDouble header, no preset.
@@ -259,6 +261,7 @@ TEST_F (PresetLibrary, WritesReplaceWholeFilesAndNeverLeaveTemporaries)
 
 TEST_F (PresetLibrary, RenderToolListsAndLoadsPresetsByName)
 {
+    withoutTheFactoryBank (folder);
     writePreset ("Default");
     writePreset ("Loud Mix", {}, 1.0f);
     folder.getChildFile ("Broken" + Globals::PresetExtention).replaceWithText ("garbage");

@@ -329,6 +329,14 @@ TEST_F (RenderTool, SeveralInputsGoIntoAFolderUnderTheirOwnNames)
 
     EXPECT_EQ (runTool ({ in(), second.getFullPathName(), path ("not-a-folder.wav") }).code, 2);
     EXPECT_EQ (runTool ({ in(), in(), outputs.getFullPathName() }).code, 2);
+    EXPECT_EQ (runTool ({ in(), path ("in.wav") + "/" }).code, 2) << "a file is not a folder";
+
+    // A folder that does not exist yet is made: a name ending in "/", or one without an
+    // extension after several inputs.
+    ASSERT_EQ (runTool ({ "-q", in(), path ("new/deeper") + "/" }).code, 0);
+    EXPECT_TRUE (folder.getChildFile ("new/deeper/in.wav").existsAsFile());
+    ASSERT_EQ (runTool ({ "-q", in(), second.getFullPathName(), path ("more") }).code, 0);
+    EXPECT_TRUE (folder.getChildFile ("more/second.aiff").existsAsFile());
 }
 
 TEST_F (RenderTool, MetadataIsKeptAndLevelsAreReported)

@@ -1,5 +1,6 @@
 #include "PresetLibrary.h"
 
+#include "presets/FactoryBank.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
 #include "processor/Globals.h"
@@ -170,10 +171,12 @@ juce::Result PresetLibrary::create (const juce::MemoryBlock& factoryState) const
             return juce::Result::fail ("cannot create the preset folder " + presetFolder.getFullPathName() + ": "
                                        + made.getErrorMessage().toLowerCase());
     }
-    if (defaultPreset() != juce::File())
-        return juce::Result::ok();
-    const auto file = presetFolder.getChildFile ("Default" + Globals::PresetExtention);
-    if (! PresetFile::writeAtomically (file, factoryState))
-        return juce::Result::fail ("cannot write the Default preset " + file.getFullPathName());
+    if (defaultPreset() == juce::File())
+    {
+        const auto file = presetFolder.getChildFile ("Default" + Globals::PresetExtention);
+        if (! PresetFile::writeAtomically (file, factoryState))
+            return juce::Result::fail ("cannot write the Default preset " + file.getFullPathName());
+    }
+    FactoryBank::install (presetFolder, factoryState);
     return juce::Result::ok();
 }

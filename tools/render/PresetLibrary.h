@@ -30,8 +30,8 @@ public:
     // The preset a typed name means; fails naming the closest names when none matches.
     juce::Result find (const juce::String& typed, juce::File& found) const;
 
-    // Creates the folder and its "Default" preset (holding `factoryState`) when they are missing,
-    // as a first plug-in instance does; nothing else is written.
+    // Creates the folder, its "Default" preset (holding `factoryState`) and the factory bank when
+    // they are missing, as a first plug-in instance does; nothing else is written.
     juce::Result create (const juce::MemoryBlock& factoryState) const;
 
     // Unicode NFC: "Wa\u0308rme" and "W\u00e4rme" are the same name.

@@ -12,8 +12,8 @@ juce::String RenderOptions::usage()
            "Renders WAV or AIFF files (mono or stereo) through Brenmoor. The output lines up with the\n"
            "input within half a sample and is as long; its format follows its name (.wav, .aif, .aiff).\n"
            "INPUT may be - (standard input); OUTPUT may be - (standard output), a device or a FIFO,\n"
-           "which get a WAV stream. With several inputs, or when OUTPUT is a folder, each input is\n"
-           "rendered into the folder under its own name.\n"
+           "which get a WAV stream. With several inputs, or when OUTPUT is a folder or ends in /,\n"
+           "each input is rendered into the folder under its own name (a missing folder is created).\n"
            "\n"
            "Where the settings start:\n"
            "  A render starts, as a new plug-in instance does, from the library's \"Default\" preset\n"
@@ -52,8 +52,9 @@ juce::String RenderOptions::usage()
            "Information:\n"
            "      --list-parameters  every parameter: index, ID, name, range, default, and the value a\n"
            "                         render with these options would start with\n"
-           "      --list-presets     the preset library in its order (created, with its \"Default\", on\n"
-           "                         first use; nothing else writes to the library)\n"
+           "      --list-presets     the preset library in its order (on first use, this and --preset\n"
+           "                         create it with \"Default\" and the factory bank; nothing else\n"
+           "                         writes to the library)\n"
            "      --version, -h, --help\n"
            "      --                 what follows are file names, even when they begin with -\n"
            "\n"
@@ -226,9 +227,18 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
     options.inputs = positional;
 
     const juce::File outputFile (juce::File::getCurrentWorkingDirectory().getChildFile (options.output));
-    options.outputIsFolder = options.output != "-" && outputFile.isDirectory();
+    // A folder: one that exists, a name ending in "/", or after several inputs a name without a
+    // file extension; one that does not exist yet is created when the render starts. A sound
+    // file's name after several inputs is a mistake, not a folder to make.
+    const bool endsInSlash = options.output.endsWithChar ('/');
+    options.outputIsFolder = options.output != "-"
+                             && (outputFile.isDirectory() || endsInSlash
+                                 || (options.inputs.size() > 1 && ! outputFile.exists() && outputFile.getFileExtension().isEmpty()));
     if (options.inputs.size() > 1 && ! options.outputIsFolder)
-        return juce::Result::fail ("with several inputs the last name must be an existing folder, not '" + options.output + "'");
+        return juce::Result::fail ("with several inputs the last name must be a folder (an existing one, or a new name "
+                                   "ending in /), not '" + options.output + "'");
+    if (endsInSlash && outputFile.existsAsFile())
+        return juce::Result::fail ("'" + options.output + "' is a file, not a folder for the outputs");
     if (options.outputIsFolder && options.inputs.contains ("-"))
         return juce::Result::fail ("standard input has no name to give its output in a folder; name the output file");
     return juce::Result::ok();

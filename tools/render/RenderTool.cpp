@@ -82,6 +82,10 @@ juce::Result findPreset (const juce::String& name, juce::File& found)
     const auto presets = library();
     if (auto r = presets.problem(); r.failed())
         return r;
+    // A library used for the first time gets its "Default" and the factory bank, as a first
+    // plug-in instance leaves it.
+    if (auto r = presets.create (factoryState()); r.failed())
+        return r;
     if (auto r = presets.find (name, found); r.failed())
         return r;
     juce::MemoryBlock bytes;
@@ -196,7 +200,8 @@ int listParameters (const RenderOptions& options, std::ostream& out, std::ostrea
 
 int listPresets (std::ostream& out, std::ostream& err)
 {
-    // Created, with its "Default", on first use, as a first plug-in instance leaves it.
+    // Created, with its "Default" and the factory bank, on first use, as a first plug-in instance
+    // leaves it.
     const auto presets = library();
     if (auto r = presets.create (factoryState()); r.failed())
         return fail (err, r.getErrorMessage(), exitFailed);
@@ -399,6 +404,14 @@ int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& er
 
     // Audio on standard output, or JSON there, leaves every other message to standard error.
     auto& info = options.output == "-" || options.json ? err : out;
+
+    if (options.outputIsFolder)
+    {
+        const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (options.output);
+        if (const auto made = folder.createDirectory(); made.failed() || ! folder.isDirectory())
+            return fail (err, "cannot create the output folder " + folder.getFullPathName() + ": "
+                                  + made.getErrorMessage().toLowerCase(), exitFailed);
+    }
 
     juce::StringArray outputs;
     for (const auto& input : options.inputs)

@@ -40,19 +40,14 @@ private:
     int position = 0;
 };
 
-void set (PluginProcessor& p, const juce::String& id, float plain)
+// Loads a preset of the library into the processor, as a session saved with it loaded.
+bool loadPreset (PluginProcessor& processor, const juce::String& name)
 {
-    if (auto* parameter = p.getValueTreeState().getParameter (id))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
-}
-
-// A small library, so the preset list has something to show.
-void makeLibrary (PluginProcessor& p)
-{
-    juce::MemoryBlock state;
-    p.getStateInformation (state);
-    for (const char* name : { "Mastering Glue", "Punchy Drums", "Tape Kiss", "Vocal Air", "Warm Bus", "Wide Keys" })
-        PresetFile::writeAtomically (p.presetManager.presetFolder.getChildFile (juce::String (name) + Globals::PresetExtention), state);
+    juce::MemoryBlock bytes;
+    if (! PresetFile::readBytes (processor.presetManager.presetFolder.getChildFile (name + Globals::PresetExtention), bytes))
+        return false;
+    processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+    return true;
 }
 
 // Every knob's value box shown at once, as each shows while the pointer is over its knob.
@@ -100,24 +95,8 @@ bool writeEditorPictures (const juce::File& folder)
         // As the VST3 plug-in, so the about window names a format.
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
         PluginProcessor processor;
-        makeLibrary (processor);
-        using P = PluginProcessor;
-        set (processor, P::paramGainInSlider, 3.0f);
-        set (processor, P::paramSaturationSlider, 0.65f);
-        set (processor, P::paramOomphButton, 1.0f);
-        set (processor, P::paramOomphSlider, 38.0f);
-        set (processor, P::paramPoomphButton, 1.0f);
-        set (processor, P::paramPoomphSlider, 62.0f);
-        set (processor, P::paramSweetButton, 1.0f);
-        set (processor, P::pSweetSlider, 40.0f);
-        set (processor, P::paramO2Button, 1.0f);
-        set (processor, P::paramO2Slider, 25.0f);
-        set (processor, P::pOsTypeSlider, 1.0f);
-        set (processor, P::pClipperButton, 1.0f);
-        set (processor, P::paramClipperSlider, -1.5f);
-        set (processor, P::pKneeSlider, 4.0f);
-        set (processor, P::paramMainOutSlider, -1.0f);
-
+        // A preset of the factory bank, which a fresh library holds.
+        ok = loadPreset (processor, "Loud Master") && ok;
         Playback playback (processor);
         std::unique_ptr<PluginEditor> editor (static_cast<PluginEditor*> (processor.createEditor()));
         editor->setTopLeftPosition (40, 40);

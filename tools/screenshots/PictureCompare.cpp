@@ -7,19 +7,23 @@ namespace screenshots
 namespace
 {
 // The live parts of the editor, in design units (514 x 552): the meter panel and the gain
-// reduction box, widened by the About window's blur.
-juce::Array<juce::Rectangle<float>> liveAreas (int width, int height)
+// reduction box, widened by the About window's blur; in the About window, its lines about the
+// build and the system (the date, the kernel's version), which differ from machine to machine.
+juce::Array<juce::Rectangle<float>> liveAreas (int width, int height, bool about)
 {
     const float sx = (float) width / 514.0f, sy = (float) height / 552.0f;
     juce::Array<juce::Rectangle<float>> areas;
-    for (const auto r : { juce::Rectangle<float> (148.0f, 82.5f, 225.0f, 285.0f), juce::Rectangle<float> (246.0f, 530.0f, 58.0f, 19.0f) })
+    juce::Array<juce::Rectangle<float>> live { juce::Rectangle<float> (148.0f, 82.5f, 225.0f, 285.0f), juce::Rectangle<float> (246.0f, 530.0f, 58.0f, 19.0f) };
+    if (about)
+        live.add (juce::Rectangle<float> (205.0f, 258.0f, 260.0f, 60.0f));
+    for (const auto r : live)
         areas.add (juce::Rectangle<float> (r.getX() * sx, r.getY() * sy, r.getWidth() * sx, r.getHeight() * sy).expanded (4.0f * sx));
     return areas;
 }
 
-int differingPixels (const juce::Image& a, const juce::Image& b, juce::Point<int>& first)
+int differingPixels (const juce::Image& a, const juce::Image& b, bool about, juce::Point<int>& first)
 {
-    const auto areas = liveAreas (a.getWidth(), a.getHeight());
+    const auto areas = liveAreas (a.getWidth(), a.getHeight(), about);
     const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly), db (b, juce::Image::BitmapData::readOnly);
     int count = 0;
     for (int y = 0; y < a.getHeight(); ++y)
@@ -57,7 +61,7 @@ bool comparePictures (const juce::File& rendered, const juce::File& reference, s
             continue;
         }
         juce::Point<int> first;
-        if (const int n = differingPixels (a, b, first); n > 0)
+        if (const int n = differingPixels (a, b, juce::String (name).contains ("about"), first); n > 0)
         {
             report << name << ": " << n << " pixels differ by more than 2/255, the first at " << first.x << ", " << first.y << std::endl;
             same = false;

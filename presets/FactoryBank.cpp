@@ -1,0 +1,138 @@
+#include "FactoryBank.h"
+
+#include "PresetFile.h"
+#include "PresetManager.h"
+#include "processor/Globals.h"
+
+namespace FactoryBank
+{
+namespace
+{
+// Plain values: SATURATION 0.35 shows as 35 %, MIX 0.5 as 50 %D; OS TYPE 0 VINTG, 1 INTEL,
+// 2 HD; "Sat. @" 0 OUTPUT, 1 INPUT; ROUTE 0 PRE, 1 POST; switches 0 off, 1 on.
+constexpr const char* drive = "vx_korv_gainin_sldr";
+constexpr const char* out = "vx_korv_mainout_sldr";
+constexpr const char* sat = "vx_korv_saturation_sldr";
+constexpr const char* satAt = "vx_korv_satpos_btn";
+constexpr const char* mix = "vx_korv_mix_sldr";
+constexpr const char* route = "vx_korv_routswitch_btn";
+constexpr const char* osType = "vx_korv_ostype_btn";
+constexpr const char* mod = "vx_korv_mod_sldr";
+constexpr const char* oomphOn = "vx_korv_oomph_btn";
+constexpr const char* oomph = "vx_korv_oomph_sldr";
+constexpr const char* oomphAttn = "vx_korv_oomphsmoothing_sldr";
+constexpr const char* poomphOn = "vx_korv_poomph_btn";
+constexpr const char* poomph = "vx_korv_poomph_sldr";
+constexpr const char* poomphAttn = "vx_korv_poomphsmoothing_sldr";
+constexpr const char* sweetOn = "vx_korv_sweet_btn";
+constexpr const char* sweet = "vx_korv_sweet_sldr";
+constexpr const char* sweetFine = "vx_korv_sweetfine_sldr";
+constexpr const char* o2On = "vx_korv_o2_btn";
+constexpr const char* o2 = "vx_korv_o2_sldr";
+constexpr const char* clipOn = "vx_korv_clipper_btn";
+constexpr const char* clip = "vx_korv_clipper_sldr";
+constexpr const char* knee = "vx_korv_clip_knee_sldr";
+constexpr const char* clipOut = "vx_korv_clipperoutgain_sldr";
+} // namespace
+
+const std::vector<Preset>& presets()
+{
+    static const std::vector<Preset> bank {
+        { "Mix Bus Glue", "gentle density that holds a full mix together",
+          { { drive, 1.5 }, { sat, 0.35 }, { osType, 2 }, { sweetOn, 1 }, { sweet, 10 }, { out, -4.4 } } },
+        { "Mastering Glue", "a light touch for a finished master: density, a little weight and air, a safety ceiling",
+          { { drive, 1.0 }, { sat, 0.25 }, { osType, 2 }, { oomphOn, 1 }, { oomph, 36 }, { oomphAttn, 20 },
+            { sweetOn, 1 }, { sweet, 20 }, { clipOn, 1 }, { clip, -0.5 }, { knee, 3 }, { out, -5.3 } } },
+        { "Low End Weight", "more weight below the kick and body in the bass, kept tight",
+          { { sat, 0.30 }, { oomphOn, 1 }, { oomph, 38 }, { oomphAttn, 30 }, { poomphOn, 1 }, { poomph, 62 },
+            { poomphAttn, 40 }, { out, -5.9 } } },
+        { "Air and Presence", "presence and air on the top end without more drive",
+          { { sat, 0.15 }, { sweetOn, 1 }, { sweet, 55 }, { sweetFine, 1.5 }, { out, -1.5 } } },
+        { "Tape Kiss", "tape-like warmth: saturation after the low end, added harmonics, a softer top",
+          { { drive, 2.0 }, { sat, 0.70 }, { satAt, 1 }, { o2On, 1 }, { o2, 25 }, { sweetOn, 1 }, { sweet, 0 },
+            { sweetFine, -2.0 }, { out, -6.0 } } },
+        { "Warm Bus", "warmth and body for a group or mix bus",
+          { { sat, 0.50 }, { poomphOn, 1 }, { poomph, 55 }, { poomphAttn, 20 }, { o2On, 1 }, { o2, 15 }, { out, -4.8 } } },
+        { "Loud Master", "a loud modern master: driven, dense, bright, the clipper taking the peaks",
+          { { drive, 3.0 }, { sat, 0.60 }, { osType, 2 }, { oomphOn, 1 }, { oomph, 38 }, { oomphAttn, 25 },
+            { sweetOn, 1 }, { sweet, 40 }, { clipOn, 1 }, { clip, -1.0 }, { knee, 4 }, { clipOut, -0.5 }, { out, -1.0 } } },
+        { "Safety Clipper", "only the clipper: a transparent ceiling at -0.3 dBFS",
+          { { osType, 2 }, { clipOn, 1 }, { clip, -0.3 }, { knee, 1 } } },
+        { "Parallel Colour", "heavy colour blended under the dry signal, level-matched with OUT at POST",
+          { { sat, 1.10 }, { o2On, 1 }, { o2, 30 }, { mix, 0.5 }, { route, 1 }, { out, -7.0 } } },
+        { "Punchy Drums", "punch and density for a drum bus, the clipper shaving the hits",
+          { { drive, 3.0 }, { sat, 0.80 }, { poomphOn, 1 }, { poomph, 70 }, { poomphAttn, 30 }, { clipOn, 1 },
+            { clip, -2.0 }, { knee, 2 }, { out, -5.5 } } },
+        { "Smooth Top", "takes the edge off a harsh mix: presence down, light saturation",
+          { { sat, 0.20 }, { sweetOn, 1 }, { sweet, 0 }, { sweetFine, -3.0 }, { out, -1.8 } } },
+        { "Dense Master", "thick and dense with the lighter soul voicing, for material already driven",
+          { { drive, 4.0 }, { mod, 1 }, { sat, 1.00 }, { osType, 2 }, { o2On, 1 }, { o2, 20 }, { clipOn, 1 },
+            { clip, -1.5 }, { knee, 4 }, { out, -4.0 } } },
+    };
+    return bank;
+}
+
+juce::File recordIn (const juce::File& presetFolder) { return presetFolder.getChildFile (".FactoryBank"); }
+
+juce::MemoryBlock presetState (const Preset& preset, const juce::MemoryBlock& factoryState)
+{
+    auto xml = PresetFile::decode (factoryState);
+    if (xml == nullptr)
+        return {};
+    for (const auto& setting : preset.settings)
+        for (auto* child : xml->getChildIterator())
+            if (child->getTagName() == "PARAM" && child->getStringAttribute ("id") == setting.id)
+                child->setAttribute ("value", setting.value);
+
+    auto* name = xml->getChildByAttribute ("id", Globals::pPresetName);
+    if (name == nullptr)
+    {
+        name = xml->createNewChildElement (Globals::pEXTRATree);
+        name->setAttribute ("id", Globals::pPresetName);
+    }
+    name->setAttribute ("value", juce::String (preset.name));
+    return PresetFile::encode (*xml);
+}
+
+juce::StringArray install (const juce::File& presetFolder, const juce::MemoryBlock& factoryState)
+{
+    juce::StringArray written;
+    if (! presetFolder.isDirectory())
+        return written;
+
+    const auto record = recordIn (presetFolder);
+    juce::StringArray installed;
+    installed.addLines (record.loadFileAsString());
+    installed.removeEmptyStrings();
+    const auto before = installed.size();
+
+    PresetManager library;
+    library.presetFolder = presetFolder;
+    juce::StringArray existing;
+    for (const auto& file : library.listPresetFiles())
+        existing.add (PresetManager::presetNameOf (file));
+
+    for (const auto& preset : presets())
+    {
+        if (installed.contains (preset.name))
+            continue;
+        // A file of the user's with this name stands; the bank's preset is then never written.
+        if (! existing.contains (preset.name, true))
+        {
+            const auto state = presetState (preset, factoryState);
+            const auto file = presetFolder.getChildFile (juce::String (preset.name) + Globals::PresetExtention);
+            if (state.isEmpty() || ! PresetFile::writeAtomically (file, state))
+                continue;
+            written.add (preset.name);
+        }
+        installed.add (preset.name);
+    }
+
+    if (installed.size() != before)
+    {
+        const auto text = installed.joinIntoString ("\n") + "\n";
+        PresetFile::writeAtomically (record, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+    }
+    return written;
+}
+} // namespace FactoryBank

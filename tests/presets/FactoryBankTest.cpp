@@ -1,0 +1,146 @@
+// The factory bank: written once into a fresh library, never over a user's file, never again
+// after the user deleted one of its presets, and every preset holds the settings it names.
+
+#include "presets/FactoryBank.h"
+#include "presets/PresetFile.h"
+#include "presets/PresetManager.h"
+#include "processor/Globals.h"
+#include "processor/PluginProcessor.h"
+#include "render/RenderTool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace
+{
+class FactoryBankTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        previousHome = juce::File ("~").getFullPathName();
+        home = juce::File::createTempFile ("bank-home");
+        home.createDirectory();
+        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        library.presetFolder = PresetManager::defaultPresetFolder();
+    }
+
+    void TearDown() override
+    {
+        setenv ("HOME", previousHome.toRawUTF8(), 1);
+        home.deleteRecursively();
+    }
+
+    juce::StringArray listed()
+    {
+        juce::StringArray names;
+        for (const auto& f : library.sortedPresets())
+            names.add (PresetManager::presetNameOf (f));
+        return names;
+    }
+
+    static juce::StringArray bankNames()
+    {
+        juce::StringArray names;
+        for (const auto& p : FactoryBank::presets())
+            names.add (p.name);
+        return names;
+    }
+
+    juce::File fileOf (const juce::String& name) const { return library.presetFolder.getChildFile (name + Globals::PresetExtention); }
+
+    juce::String previousHome;
+    juce::File home;
+    PresetManager library;
+};
+} // namespace
+
+TEST_F (FactoryBankTest, AFreshLibraryGetsTheBankOnceAndKeepsWhatTheUserDid)
+{
+    {
+        PluginProcessor first;
+    }
+    auto expected = bankNames();
+    expected.sort (true);
+    expected.insert (0, "Default");
+    EXPECT_EQ (listed(), expected);
+    EXPECT_GE (bankNames().size(), 10);
+
+    // The user deletes one, changes another; later instances bring neither back.
+    ASSERT_TRUE (fileOf ("Tape Kiss").deleteFile());
+    ASSERT_TRUE (fileOf ("Warm Bus").replaceWithText ("the user's own bytes"));
+    {
+        PluginProcessor second;
+    }
+    EXPECT_FALSE (fileOf ("Tape Kiss").exists()) << "a deleted factory preset is not recreated";
+    EXPECT_EQ (fileOf ("Warm Bus").loadFileAsString(), "the user's own bytes");
+
+    // The render tool's first use leaves the library as a first instance does, and lists it.
+    std::ostringstream out, err;
+    ASSERT_EQ (render_tool::run ({ "--list-presets" }, out, err, false), 0) << err.str();
+    EXPECT_EQ (juce::StringArray::fromLines (juce::String (out.str()).trim()).size(), expected.size() - 1);
+}
+
+TEST_F (FactoryBankTest, AUsersFileOfTheSameNameIsNeverReplaced)
+{
+    // Before the first use: the user's own "warm bus" (another case) and "Loud Master".
+    library.presetFolder.createDirectory();
+    ASSERT_TRUE (fileOf ("warm bus").replaceWithText ("mine"));
+    ASSERT_TRUE (fileOf ("Loud Master").replaceWithText ("mine too"));
+
+    std::ostringstream out, err;
+    ASSERT_EQ (render_tool::run ({ "--list-presets" }, out, err, false), 0) << err.str();
+    EXPECT_EQ (fileOf ("warm bus").loadFileAsString(), "mine");
+    EXPECT_EQ (fileOf ("Loud Master").loadFileAsString(), "mine too");
+    int warmBuses = 0;
+    for (const auto& name : listed())
+        warmBuses += name.equalsIgnoreCase ("Warm Bus") ? 1 : 0;
+    EXPECT_EQ (warmBuses, 1) << "only the user's";
+    EXPECT_TRUE (fileOf ("Tape Kiss").existsAsFile());
+
+    // Once they are gone, the bank still does not write its own: the names were taken.
+    fileOf ("warm bus").deleteFile();
+    fileOf ("Loud Master").deleteFile();
+    {
+        PluginProcessor later;
+    }
+    EXPECT_FALSE (fileOf ("Loud Master").exists());
+}
+
+TEST_F (FactoryBankTest, EveryPresetHoldsTheSettingsItNames)
+{
+    PluginProcessor factory (PluginProcessor::StartUp::factorySettings);
+    juce::MemoryBlock factoryState;
+    factory.getStateInformation (factoryState);
+
+    juce::StringArray seen;
+    for (const auto& preset : FactoryBank::presets())
+    {
+        SCOPED_TRACE (preset.name);
+        EXPECT_FALSE (seen.contains (preset.name, true)) << "each name once";
+        seen.add (preset.name);
+        EXPECT_TRUE (juce::String (preset.purpose).isNotEmpty());
+        EXPECT_FALSE (preset.settings.empty());
+
+        const auto state = FactoryBank::presetState (preset, factoryState);
+        const auto xml = PresetFile::decode (state);
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getChildByAttribute ("id", Globals::pPresetName)->getStringAttribute ("value"), preset.name);
+
+        PluginProcessor loaded (PluginProcessor::StartUp::factorySettings);
+        loaded.setStateInformation (state.getData(), (int) state.getSize());
+        auto& parameters = loaded.getValueTreeState();
+        for (const auto& setting : preset.settings)
+        {
+            // An ID that does not exist, or a value outside the range (which the state would
+            // clamp to an end), is a typo in the bank.
+            auto* parameter = parameters.getParameter (setting.id);
+            ASSERT_NE (parameter, nullptr) << setting.id;
+            const auto range = parameters.getParameterRange (setting.id);
+            EXPECT_TRUE (setting.value >= range.start && setting.value <= range.end) << setting.id << " = " << setting.value;
+            EXPECT_NEAR (parameters.getRawParameterValue (setting.id)->load(), setting.value, 1e-4) << setting.id;
+        }
+    }
+}
