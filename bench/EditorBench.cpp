@@ -6,6 +6,8 @@
 //   - idle CPU: the open editor, and the main panel alone, on screen with programme playing in real
 //     time on an audio thread, their timers and repaints running: the whole process's CPU time less
 //     that of the audio alone, and the message thread's, as shares of one core.
+// With --idle SCALE SECONDS it only keeps one editor open at that scale with programme playing,
+// for a profiler to watch.
 
 #include "editor/PluginEditor.h"
 #include "programme/DemoProgramme.h"
@@ -120,7 +122,7 @@ CpuShare cpuShare()
 }
 } // namespace
 
-int main()
+int main (int argc, char** argv)
 {
     virtual_display::prepare();
     juce::ScopedJuceInitialiser_GUI framework;
@@ -130,6 +132,30 @@ int main()
 
     PluginProcessor processor;
     processor.prepareToPlay (48000.0, 512);
+
+    if (argc == 4 && juce::String (argv[1]) == "--idle")
+    {
+        const int scale = juce::jlimit (1, 2, juce::String (argv[2]).getIntValue());
+        AudioThread audio (processor);
+        audio.startThread();
+        auto editor = std::unique_ptr<PluginEditor> (static_cast<PluginEditor*> (processor.createEditor()));
+        editor->setSize (514 * scale, 552 * scale);
+        editor->addToDesktop (juce::ComponentPeer::windowHasDropShadow);
+        editor->setVisible (true);
+        message_loop::runFor (500);
+        const auto process = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID), thread = cpuSeconds (CLOCK_THREAD_CPUTIME_ID);
+        const auto wall = juce::Time::getMillisecondCounterHiRes();
+        message_loop::runFor (1000 * juce::jmax (1, juce::String (argv[3]).getIntValue()));
+        const auto seconds = (juce::Time::getMillisecondCounterHiRes() - wall) / 1000.0;
+        std::printf ("%dx: the process %.2f %%, the message thread %.2f %% of a core\n", scale,
+                     100.0 * (cpuSeconds (CLOCK_PROCESS_CPUTIME_ID) - process) / seconds,
+                     100.0 * (cpuSeconds (CLOCK_THREAD_CPUTIME_ID) - thread) / seconds);
+        editor->removeFromDesktop();
+        editor.reset();
+        audio.stopThread (2000);
+        home.deleteRecursively();
+        return 0;
+    }
 
     std::printf ("Opening and first paint (median of 5, ms)\n");
     std::printf ("| what | size | cold image cache | warm image cache |\n|---|---|---|---|\n");

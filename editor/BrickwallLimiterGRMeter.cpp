@@ -10,7 +10,6 @@ BrickwallLimiterGRMeter::BrickwallLimiterGRMeter (std::function<float()>&& value
     grSmoother.reset (44); // floor (44100 * 0.001)
     grSmoother.setCurrentAndTargetValue (0.0f);
     setInterceptsMouseClicks (false, false);
-    startTimer (0, 40);
 }
 
 void BrickwallLimiterGRMeter::resized()
@@ -25,10 +24,15 @@ void BrickwallLimiterGRMeter::timerCallback (int)
     grRead = grValue();
     if (grRead != grPrevious)
         grSmoother.setTargetValue (grRead);
-    if (grSmoother.getNextValue() >= 0.005f)
-        repaint();
+    const bool shows = grSmoother.getNextValue() >= 0.005f;
     grSmoother.skip (101);
     grPrevious = grRead;
+    // Painted again only when the number it shows changes (the picture behind it never does).
+    if (shows && shownText() != painted)
+    {
+        painted = shownText();
+        repaint();
+    }
 }
 
 void BrickwallLimiterGRMeter::paint (juce::Graphics& g)

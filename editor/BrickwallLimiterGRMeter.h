@@ -11,16 +11,16 @@
 
 namespace Meters
 {
-class BrickwallLimiterGRMeter : public juce::Component,
-                                public juce::MultiTimer
+class BrickwallLimiterGRMeter : public juce::Component
 {
 public:
     explicit BrickwallLimiterGRMeter (std::function<float()>&& grValue);
-    ~BrickwallLimiterGRMeter() override { stopTimer (0); }
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void timerCallback (int timerID) override;
+    // Reads the gain reduction; the main panel's 30 ms tick calls it while the box shows. It
+    // repaints when the number shown changes.
+    void timerCallback (int timerID);
 
     // The number the box shows: the gain reduction with one decimal place.
     juce::String shownText() const { return juce::String (grSmoother.getCurrentValue(), 1); }
@@ -32,6 +32,7 @@ private:
     LAFs::PrescaledImage frameLook;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> grSmoother;
     float grRead = -100.0f, grPrevious = -99.0f;
+    juce::String painted; // the number last asked to be painted
     juce::Font font { 17.0f };
     juce::Rectangle<float> textArea, imageArea;
 };

@@ -158,7 +158,11 @@ void PluginGUI::timerCallback (int timerID)
     for (auto [slider, id] : stages)
         enableParam (*slider, *id);
 
-    repaint (meterPanel.getBounds().getIntersection (getLocalBounds()));
+    // The one timer of an idle editor drives every display: the meter panel and, while the
+    // clipper shows, its gain-reduction box. Each repaints only what changed.
+    meterPanel.timerCallback (0);
+    if (grMeter.isVisible())
+        grMeter.timerCallback (0);
 }
 
 void PluginGUI::disableParam (juce::Component& c, const juce::String& id)

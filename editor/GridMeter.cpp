@@ -19,7 +19,6 @@ GridMeter::GridMeter (std::function<float()>&& bar, std::function<float()>&& ove
     barFall.reset (fallSteps);
     barFall.setCurrentAndTargetValue (-60.0f);
     setInterceptsMouseClicks (false, false);
-    startTimer (0, 40);
 }
 
 int GridMeter::barFrameFor (float d) noexcept
@@ -45,31 +44,40 @@ void GridMeter::drawFrame (juce::Graphics& g, const juce::Array<juce::Image>& fr
     looks[(size_t) index].draw (g, frame, { 0.0f, ((float) getHeight() - h) / 2.0f, w, h });
 }
 
-void GridMeter::paint (juce::Graphics& g)
+void GridMeter::update (double nowMs)
 {
+    // The steps the fall owes since the last update, the fraction carried to the next.
+    if (lastUpdateMs >= 0.0 && nowMs > lastUpdateMs)
+        stepsDue += (nowMs - lastUpdateMs) * fallStepsPerSecond / 1000.0;
+    lastUpdateMs = nowMs;
+    const int steps = (int) stepsDue;
+    stepsDue -= steps;
+
     barLevel = juce::jlimit (-60.0f, 3.0f, barValue());
     if (barFall.getCurrentValue() > barLevel)
     {
         if (barFall.getTargetValue() != -60.0f)
             barFall.setTargetValue (-60.0f);
+        barFall.skip (steps);
     }
     else
     {
         barFall.setCurrentAndTargetValue (barLevel);
     }
-    const float d = barFall.getNextValue();
-    lastBarFrame = barFrameFor (d);
-    drawFrame (g, barFrames, barLooks, lastBarFrame);
-
     overlayLevel = juce::jlimit (-60.0f, 3.0f, overlayValue());
-    lastOverlayFrame = overlayFrameFor (overlayLevel);
-    drawFrame (g, overlayFrames, overlayLooks, lastOverlayFrame);
+
+    const int bar = barFrameFor (barFall.getCurrentValue()), overlay = overlayFrameFor (overlayLevel);
+    if (bar != lastBarFrame || overlay != lastOverlayFrame)
+    {
+        lastBarFrame = bar;
+        lastOverlayFrame = overlay;
+        repaint();
+    }
 }
 
-void GridMeter::timerCallback (int)
+void GridMeter::paint (juce::Graphics& g)
 {
-    if (barFall.getNextValue() > -60.0f)
-        repaint();
-    barFall.getNextValue();
+    drawFrame (g, barFrames, barLooks, lastBarFrame);
+    drawFrame (g, overlayFrames, overlayLooks, lastOverlayFrame);
 }
 } // namespace Gui

@@ -1,7 +1,8 @@
 #pragma once
 
 // One bar meter of the meter panel: a segmented strip for the level (instant rise, linear fall
-// to -60 dB over 220 steps) and an overlay strip for the peak.
+// to -60 dB over 220 steps, 100 steps a second) and an overlay strip for the peak. The panel's
+// tick reads the levels; the meter repaints only when a strip shows another frame.
 
 #include "looks/PrescaledImage.h"
 
@@ -13,15 +14,16 @@
 
 namespace Gui
 {
-class GridMeter : public juce::Component,
-                  public juce::MultiTimer
+class GridMeter : public juce::Component
 {
 public:
     GridMeter (std::function<float()>&& barValue, std::function<float()>&& overlayValue);
-    ~GridMeter() override { stopTimer (0); }
 
     void paint (juce::Graphics&) override;
-    void timerCallback (int timerID) override;
+
+    // Reads both levels and moves the fall on to `nowMs` (any steady millisecond clock); repaints
+    // when a strip's frame changed.
+    void update (double nowMs);
 
     static int barFrameFor (float levelDb) noexcept;     // 0..79 for -60..+3 dB
     static int overlayFrameFor (float levelDb) noexcept; // 0..39
@@ -31,6 +33,8 @@ public:
     int getLastOverlayFrame() const noexcept { return lastOverlayFrame; }
 
     static constexpr int fallSteps = 220; // floor (44100 * 0.005)
+    // The fall's pace in time, whatever the repaint rate: a fall from the top takes 2.2 s.
+    static constexpr double fallStepsPerSecond = 100.0;
 
 private:
     void drawFrame (juce::Graphics&, const juce::Array<juce::Image>& frames, std::vector<LAFs::PrescaledImage>& looks, int index);
@@ -41,6 +45,7 @@ private:
     // Each frame resampled to the meter's size when first shown at it.
     std::vector<LAFs::PrescaledImage> barLooks, overlayLooks;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> barFall;
+    double lastUpdateMs = -1.0, stepsDue = 0.0;
     const float frameCount = 80.0f;
     int lastBarFrame = -1, lastOverlayFrame = -1;
 };

@@ -30,15 +30,9 @@ GridMeterGUI::GridMeterGUI (PluginProcessor& p, LevelAccessor&& accessor)
     addAndMakeVisible (inputMeter);
     addAndMakeVisible (outputMeter);
     setInterceptsMouseClicks (false, true);
-    startTimer (0, 30);
-    startTimer (8, 500);
 }
 
-GridMeterGUI::~GridMeterGUI()
-{
-    stopTimer (0);
-    stopTimer (8);
-}
+GridMeterGUI::~GridMeterGUI() = default;
 
 float GridMeterGUI::averaged (int leftLevel, bool stereo) const noexcept
 {
@@ -66,28 +60,76 @@ void GridMeterGUI::resized()
 
 void GridMeterGUI::timerCallback (int timerID)
 {
+    if (timerID == 0)
+        tick (juce::Time::getMillisecondCounterHiRes());
+}
+
+const std::array<juce::Point<int>, 9> GridMeterGUI::cellOrigins { { { 225, 10 }, { 20, 9 }, { 422, 9 }, { 20, 465 }, { 20, 485 },
+                                                                    { 20, 525 }, { 422, 465 }, { 422, 485 }, { 422, 525 } } };
+
+std::array<double, 9> GridMeterGUI::shownValues() const noexcept
+{
+    return { loudnessShown,
+             juce::jmax (readouts[4], readouts[5]), juce::jmax (readouts[6], readouts[7]),
+             readouts[0], readouts[1], juce::jmax (readouts[0], readouts[1]),
+             readouts[2], readouts[3], juce::jmax (readouts[2], readouts[3]) };
+}
+
+void GridMeterGUI::tick (double nowMs)
+{
     // The lamp reaches a new target at the next tick.
     lampSmoother.skip ((int) processor.getPreparedSampleRate());
-    if (timerID != 0)
-        return;
+    inputMeter.update (nowMs);
+    outputMeter.update (nowMs);
 
     const std::array<std::tuple<Point, Type, int>, 8> polled { {
         { Point::Input, Type::RMS, 0 }, { Point::Input, Type::RMS, 1 }, { Point::Output, Type::RMS, 0 }, { Point::Output, Type::RMS, 1 },
         { Point::Input, Type::Peak, 0 }, { Point::Input, Type::Peak, 1 }, { Point::Output, Type::Peak, 0 }, { Point::Output, Type::Peak, 1 } } };
-
-    bool changed = false;
     for (size_t i = 0; i < polled.size(); ++i)
     {
         const auto [point, type, channel] = polled[i];
-        const float v = levelAccessor (false, point, type, channel);
-        if (v != readouts[i] || (i == 0 && v > -60.0f))
+        readouts[i] = levelAccessor (false, point, type, channel);
+    }
+
+    // Loudness: the mean of the values read in each 0.4 s window.
+    if (loudnessWindowStart < 0.0)
+        loudnessWindowStart = nowMs;
+    loudnessSum += processor.getWindowLoudness();
+    ++loudnessCount;
+    if (nowMs - loudnessWindowStart >= loudnessWindowMs)
+    {
+        loudnessShown = loudnessSum / (float) loudnessCount;
+        loudnessSum = 0.0f;
+        loudnessCount = 0;
+        loudnessWindowStart = nowMs;
+    }
+
+    // A readout is repainted when its text changes.
+    const auto values = shownValues();
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        const juce::String text (values[i], 1);
+        if (text != shownTexts[i])
         {
-            readouts[i] = v;
-            changed = true;
+            shownTexts[i] = text;
+            repaint (cellArea (cellOrigins[i].x, cellOrigins[i].y));
         }
     }
-    if (changed)
-        repaint();
+
+    // The lamp glows with the output: fully at -6 dB, the hot glow on top towards 0 dB. It is
+    // repainted when its glow's strength changes by a step the renderer shows.
+    const float v = juce::jlimit (-60.0f, 0.0f, slowRms (true));
+    lampLevel = (v + 60.0f) / 60.0f;
+    if (lampLevel != lampSmoother.getTargetValue())
+        lampSmoother.setTargetValue (lampLevel);
+    const auto glow = glowFor (lampSmoother.getCurrentValue());
+    const int alpha = juce::jlimit (0, 255, juce::roundToInt (255.0f * glow.overlayOpacity));
+    if (glow.fullGlowBelow != fullGlow || alpha != glowAlpha)
+    {
+        fullGlow = glow.fullGlowBelow;
+        glowAlpha = alpha;
+        repaint (pictureArea().expanded (1));
+    }
 }
 
 GridMeterGUI::Glow GridMeterGUI::glowFor (float level) noexcept
@@ -97,11 +139,22 @@ GridMeterGUI::Glow GridMeterGUI::glowFor (float level) noexcept
     return { true, juce::jmin (1.0f, (level - 0.9f) / 0.1f) };
 }
 
-void GridMeterGUI::printFittedText (juce::Graphics& g, double value, int x, int y)
+juce::Rectangle<int> GridMeterGUI::cellArea (int x, int y) const noexcept
 {
     const float W = (float) getWidth(), H = (float) getHeight();
-    const juce::Rectangle<int> cell ((int) ((float) x * W / 514.0f), (int) ((float) y * H / 552.0f),
-                                     (int) (70.0f * W / 514.0f), (int) (20.0f * H / 552.0f));
+    return { (int) ((float) x * W / 514.0f), (int) ((float) y * H / 552.0f), (int) (70.0f * W / 514.0f), (int) (20.0f * H / 552.0f) };
+}
+
+juce::Rectangle<int> GridMeterGUI::pictureArea() const noexcept
+{
+    const int W = getWidth(), H = getHeight();
+    return { (int) ((float) (96 * W) / designWidth), (int) ((float) (50 * H) / designHeight), (int) ((float) (258 * W) / designWidth),
+             (int) ((float) (412 * H) / designHeight) };
+}
+
+void GridMeterGUI::printFittedText (juce::Graphics& g, double value, int x, int y)
+{
+    const auto cell = cellArea (x, y);
     if (! g.clipRegionIntersects (cell))
         return;
     g.setColour (juce::Colours::yellow.withBrightness (0.96f));
@@ -111,43 +164,21 @@ void GridMeterGUI::printFittedText (juce::Graphics& g, double value, int x, int 
 
 void GridMeterGUI::paint (juce::Graphics& g)
 {
-    // Loudness, averaged over 20 paints.
-    loudnessSum += processor.getWindowLoudness();
-    if (++loudnessCount >= 20)
-    {
-        loudnessShown = loudnessSum / 20.0f;
-        loudnessSum = 0.0f;
-        loudnessCount = 0;
-    }
-    printFittedText (g, loudnessShown, 225, 10);
+    const auto values = shownValues();
+    for (size_t i = 0; i < values.size(); ++i)
+        printFittedText (g, values[i], cellOrigins[i].x, cellOrigins[i].y);
 
-    printFittedText (g, juce::jmax (readouts[4], readouts[5]), 20, 9);
-    printFittedText (g, juce::jmax (readouts[6], readouts[7]), 422, 9);
-    printFittedText (g, readouts[0], 20, 465);
-    printFittedText (g, readouts[1], 20, 485);
-    printFittedText (g, juce::jmax (readouts[0], readouts[1]), 20, 525);
-    printFittedText (g, readouts[2], 422, 465);
-    printFittedText (g, readouts[3], 422, 485);
-    printFittedText (g, juce::jmax (readouts[2], readouts[3]), 422, 525);
-
-    const int W = getWidth(), H = getHeight();
-    const juce::Rectangle<float> picture ((float) (int) ((float) (96 * W) / designWidth), (float) (int) ((float) (50 * H) / designHeight),
-                                          (float) (int) ((float) (258 * W) / designWidth), (float) (int) ((float) (412 * H) / designHeight));
-
-    // The lamp glows with the output: fully at -6 dB, the hot glow on top towards 0 dB.
-    const float v = juce::jlimit (-60.0f, 0.0f, slowRms (true));
-    lampLevel = (v + 60.0f) / 60.0f;
-    if (lampLevel != lampSmoother.getTargetValue())
-        lampSmoother.setTargetValue (lampLevel);
-    const auto glow = glowFor (lampSmoother.getCurrentValue());
-    if (glow.fullGlowBelow && litFaceImage.isValid())
+    const auto picture = pictureArea().toFloat();
+    if (! g.clipRegionIntersects (picture.getSmallestIntegerContainer()))
+        return;
+    if (fullGlow && litFaceImage.isValid())
         litFaceLook.draw (g, litFaceImage, picture);
     else if (faceImage.isValid())
         faceLook.draw (g, faceImage, picture);
-    overlayImage = glow.fullGlowBelow ? hotGlowImage : glowImage;
-    if (overlayImage.isValid() && glow.overlayOpacity > 0.0f)
+    overlayImage = fullGlow ? hotGlowImage : glowImage;
+    if (overlayImage.isValid() && glowAlpha > 0)
     {
-        g.setOpacity (glow.overlayOpacity);
+        g.setOpacity ((float) glowAlpha / 255.0f);
         overlayLook.draw (g, overlayImage, picture);
         g.setOpacity (1.0f);
     }

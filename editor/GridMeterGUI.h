@@ -1,8 +1,11 @@
 #pragma once
 
 // The meter panel in the middle of the window: input and output bar meters, nine readouts (peak,
-// RMS per channel and their maximum, loudness averaged over 20 paints) and the lamp picture whose
-// green glow follows the output level. It reads what the processor publishes, from its timers.
+// RMS per channel and their maximum, loudness averaged over 0.4 s) and the lamp picture whose
+// green glow follows the output level. On the main panel's 30 ms tick it reads what the processor
+// publishes and repaints only what then looks different: a readout whose text changed, a bar
+// whose frame changed, the lamp when its glow's strength changed. It has no timer of its own:
+// every wake-up of an idle editor costs, so the panel's one timer drives every display.
 
 #include "GridMeter.h"
 #include "looks/PrescaledImage.h"
@@ -14,7 +17,6 @@
 #include <functional>
 
 class GridMeterGUI : public juce::AudioProcessorEditor,
-                     public juce::MultiTimer,
                      public juce::Button::Listener
 {
 public:
@@ -25,8 +27,13 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void timerCallback (int timerID) override;
     void buttonClicked (juce::Button*) override {}
+
+    // What the panel's 30 ms timer has the meters do, at `nowMs` (any steady millisecond clock):
+    // read every value, move the bars, the lamp and the loudness average on, and repaint what
+    // changed. timerCallback (0) does it now.
+    void tick (double nowMs);
+    void timerCallback (int timerID);
 
     // One readout: the value with one decimal place, fitted into a 70 x 20 cell of a 514 x 552
     // grid laid over the panel.
@@ -34,6 +41,8 @@ public:
 
     float getLampLevel() const noexcept { return lampLevel; }
     float getLampDrawn() const noexcept { return lampSmoother.getCurrentValue(); }
+    // The lamp's glow as painted: the overlay's strength in 1/255 steps, as the renderer draws it.
+    int getGlowAlpha() const noexcept { return glowAlpha; }
     float getLoudnessShown() const noexcept { return loudnessShown; }
     Gui::GridMeter& getInputMeter() noexcept { return inputMeter; }
     Gui::GridMeter& getOutputMeter() noexcept { return outputMeter; }
@@ -45,11 +54,22 @@ public:
 private:
     float averaged (int leftLevel, bool stereo) const noexcept;
     float slowRms (bool output) const noexcept;
+    juce::Rectangle<int> cellArea (int x, int y) const noexcept;
+    juce::Rectangle<int> pictureArea() const noexcept;
+    // The nine readouts' values, in painting order, and where each is drawn.
+    std::array<double, 9> shownValues() const noexcept;
+    static const std::array<juce::Point<int>, 9> cellOrigins;
 
+    // The loudness, averaged over windows of this length.
+    static constexpr double loudnessWindowMs = 400.0;
     float loudnessSum = 0.0f;
     int loudnessCount = 0;
+    double loudnessWindowStart = -1.0;
     float loudnessShown = -100.0f;
     std::array<float, 8> readouts;
+    std::array<juce::String, 9> shownTexts; // the texts last painted, or to be painted
+    bool fullGlow = false;
+    int glowAlpha = 0;
     PluginProcessor& processor;
     Gui::GridMeter inputMeter, outputMeter;
     const float designWidth = 450.0f, designHeight = 570.0f;

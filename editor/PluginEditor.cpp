@@ -41,14 +41,12 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     addAndMakeVisible (menuButton);
     addChildComponent (aboutWindow);
 
-    startTimer (0, 100);
     processor.setEXTRAState (juce::var (juce::String (BRENMOOR_VERSION_STRING)), Globals::pVersion, Globals::pEXTRATree);
     addMouseListener (this, true);
 }
 
 PluginEditor::~PluginEditor()
 {
-    stopTimer (0);
     menu.clear();
     juce::PopupMenu::dismissAllActiveMenus();
     menuButton.setLookAndFeel (nullptr);
@@ -84,9 +82,9 @@ void PluginEditor::paint (juce::Graphics& g)
     }
 }
 
-void PluginEditor::timerCallback (int timerID)
+void PluginEditor::applyAboutState()
 {
-    if (timerID != 0 || aboutWindow.showAbout == aboutWindow.shownAbout)
+    if (aboutWindow.showAbout == aboutWindow.shownAbout)
         return;
     const bool open = aboutWindow.showAbout != 0;
     aboutWindow.setVisible (open);
@@ -100,7 +98,10 @@ void PluginEditor::mouseDown (const juce::MouseEvent&)
 {
     // A click anywhere but on the link closes the about window.
     if (aboutWindow.showAbout != 0 && ! aboutWindow.link.isMouseOver (false))
+    {
         aboutWindow.showAbout = 0;
+        applyAboutState();
+    }
 }
 
 int PluginEditor::getControlParameterIndex (juce::Component& c)
@@ -166,6 +167,7 @@ void PluginEditor::showAbout()
     blurredSnapshot = blurred.getClippedImage ({ reach, reach, snapshot.getWidth(), snapshot.getHeight() }).createCopy();
     aboutWindow.refreshSystemInfo();
     aboutWindow.showAbout = 1;
+    applyAboutState();
 }
 
 void PluginEditor::openUserGuide (int item)

@@ -16,8 +16,7 @@
 
 class PluginEditor : public juce::AudioProcessorEditor,
                      public juce::Button::Listener,
-                     public juce::Slider::Listener,
-                     public juce::MultiTimer
+                     public juce::Slider::Listener
 {
 public:
     explicit PluginEditor (PluginProcessor&);
@@ -30,7 +29,6 @@ public:
     int getControlParameterIndex (juce::Component&) override;
     void buttonClicked (juce::Button*) override;
     void sliderValueChanged (juce::Slider*) override {}
-    void timerCallback (int timerID) override;
 
     static constexpr int designWidth = 514, designHeight = 552;
 
@@ -40,6 +38,9 @@ public:
     void handleMenuResult (int result);
     void openUserGuide (int item);
     void setDefaultSize();
+    // Shows the about window's state (its showAbout flag): the window over a blurred picture, or
+    // the panel.
+    void applyAboutState();
 
     // Where a source install puts the guides: the folder beside the presets (the editor also finds
     // them where the plug-in and the system keep them).

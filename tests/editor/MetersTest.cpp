@@ -7,30 +7,42 @@
 
 using namespace editor_testing;
 
-TEST (GridMeter, RisesAtOnceFallsInTwoHundredTwentyStepsAndThePeakDropsAtOnce)
+TEST (GridMeter, RisesAtOnceFallsInTwoPointTwoSecondsAndThePeakDropsAtOnce)
 {
     float level = 0.0f, peak = 0.0f;
     Gui::GridMeter meter ([&] { return level; }, [&] { return peak; });
     meter.setSize (23, 185);
-    juce::Image picture (juce::Image::ARGB, 23, 185, true);
-    auto paint = [&]
-    {
-        juce::Graphics g (picture);
-        meter.paint (g);
-    };
 
-    paint();
-    EXPECT_EQ (meter.getLastBarFrame(), Gui::GridMeter::barFrameFor (0.0f));
-    level = peak = -100.0f;
-    paint();
-    EXPECT_EQ (meter.getLastOverlayFrame(), 0) << "the peak drops at once";
-    EXPECT_GT (meter.getDisplayedLevel(), -60.0f) << "the bar falls";
-    for (int step = 1; step < Gui::GridMeter::fallSteps - 1; ++step)
-        paint();
-    EXPECT_GT (meter.getDisplayedLevel(), -60.0f);
-    paint();
-    EXPECT_EQ (meter.getDisplayedLevel(), -60.0f) << "after 220 steps";
-    EXPECT_EQ (meter.getLastBarFrame(), 0);
+    // The fall keeps its pace in time, whatever the rate of updates: 100 steps a second.
+    for (const double every : { 30.0, 7.0, 250.0 })
+    {
+        SCOPED_TRACE (every);
+        level = peak = 0.0f;
+        double now = 1000.0;
+        meter.update (now);
+        EXPECT_EQ (meter.getLastBarFrame(), Gui::GridMeter::barFrameFor (0.0f));
+        level = peak = -100.0f;
+        meter.update (now);
+        EXPECT_EQ (meter.getLastOverlayFrame(), 0) << "the peak drops at once";
+        const double start = now;
+        while (meter.getDisplayedLevel() > -60.0f && now < start + 5000.0)
+            meter.update (now += every);
+        EXPECT_EQ (meter.getLastBarFrame(), 0);
+        // 220 steps at 100 a second, to within one update.
+        EXPECT_NEAR (now - start, 2200.0, every + 1.0);
+    }
+
+    // Halfway down the fall from 0 dB, the bar shows -30 dB.
+    level = 0.0f;
+    meter.update (10000.0);
+    level = -100.0f;
+    meter.update (10000.0);
+    meter.update (11100.0);
+    EXPECT_NEAR (meter.getDisplayedLevel(), -30.0f, 0.2f);
+    // A level above the falling bar lifts it at once.
+    level = -10.0f;
+    meter.update (11110.0);
+    EXPECT_EQ (meter.getDisplayedLevel(), -10.0f);
 
     EXPECT_EQ (Gui::GridMeter::barFrameFor (3.0f), 79);
     EXPECT_EQ (Gui::GridMeter::barFrameFor (-60.0f), 0);

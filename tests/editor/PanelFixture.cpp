@@ -71,9 +71,13 @@ void Panel::showOnScreen()
 
 void Panel::moveMouseTo (juce::Component& c)
 {
-    juce::Desktop::setMousePosition (c.getScreenBounds().getCentre());
-    for (int wait = 0; wait < 100 && ! c.isMouseOver (false); ++wait)
+    // The pointer is put there again while waiting: a window the server had not mapped yet when
+    // the pointer first moved gets no motion event of its own once it is mapped.
+    for (int wait = 0; wait < 500 && ! c.isMouseOver (false); ++wait)
+    {
+        juce::Desktop::setMousePosition (c.getScreenBounds().getCentre() + juce::Point<int> (wait % 2, 0));
         message_loop::runFor (20);
+    }
 }
 
 juce::MouseEvent mouseEventOn (juce::Component& c, juce::ModifierKeys mods)

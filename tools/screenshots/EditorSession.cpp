@@ -136,6 +136,7 @@ bool writeEditorPictures (const juce::File& folder)
         pump (400);
         ok = writePng (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), folder.getChildFile ("editor-about.png")) && ok;
         editor->getAboutWindow().showAbout = 0;
+        editor->applyAboutState();
         pump (200);
 
         editor->removeFromDesktop();
