@@ -2,6 +2,8 @@
 
 #include "resources/ImageCatalogue.h"
 
+#include <cstring>
+
 namespace Gui
 {
 GridMeter::GridMeter (std::function<float()>&& bar, std::function<float()>&& overlay)
@@ -38,10 +40,49 @@ void GridMeter::drawFrame (juce::Graphics& g, const juce::Array<juce::Image>& fr
     const auto& frame = frames.getReference (index);
     if (! frame.isValid())
         return;
-    // Full width, aspect kept, centred vertically.
+    looks[(size_t) index].draw (g, frame, frameArea (frame));
+}
+
+juce::Rectangle<float> GridMeter::frameArea (const juce::Image& frame) const noexcept
+{
     const float w = (float) getWidth();
     const float h = w * (float) frame.getHeight() / (float) frame.getWidth();
-    looks[(size_t) index].draw (g, frame, { 0.0f, ((float) getHeight() - h) / 2.0f, w, h });
+    return { 0.0f, ((float) getHeight() - h) / 2.0f, w, h };
+}
+
+juce::Rectangle<int> GridMeter::changedArea (const juce::Array<juce::Image>& frames, int from, int to) const
+{
+    if (from == to)
+        return {};
+    if (! juce::isPositiveAndBelow (from, frames.size()) || ! juce::isPositiveAndBelow (to, frames.size()))
+        return getLocalBounds();
+    const auto& a = frames.getReference (from);
+    const auto& b = frames.getReference (to);
+    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+        return getLocalBounds();
+
+    // The first and last rows in which the two frames differ.
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly), db (b, juce::Image::BitmapData::readOnly);
+    const auto rowBytes = (size_t) (a.getWidth() * da.pixelStride);
+    int first = -1, last = -1;
+    for (int y = 0; y < a.getHeight(); ++y)
+    {
+        if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), rowBytes) != 0)
+        {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    }
+    if (first < 0)
+        return {};
+
+    // Those rows where the frame lands, widened by the reach of its resampling.
+    const auto area = frameArea (a);
+    const float rowHeight = area.getHeight() / (float) a.getHeight();
+    const float top = area.getY() + (float) first * rowHeight, bottom = area.getY() + (float) (last + 1) * rowHeight;
+    return juce::Rectangle<float> (0.0f, top, (float) getWidth(), bottom - top).expanded (0.0f, 2.0f + rowHeight)
+        .getSmallestIntegerContainer().getIntersection (getLocalBounds());
 }
 
 void GridMeter::update (double nowMs)
@@ -69,9 +110,12 @@ void GridMeter::update (double nowMs)
     const int bar = barFrameFor (barFall.getCurrentValue()), overlay = overlayFrameFor (overlayLevel);
     if (bar != lastBarFrame || overlay != lastOverlayFrame)
     {
+        // Two bands, each repainted on its own: the level's edge and the peak's mark can be far apart.
+        for (const auto& changed : { changedArea (barFrames, lastBarFrame, bar), changedArea (overlayFrames, lastOverlayFrame, overlay) })
+            if (! changed.isEmpty())
+                repaint (changed);
         lastBarFrame = bar;
         lastOverlayFrame = overlay;
-        repaint();
     }
 }
 

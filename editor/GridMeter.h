@@ -2,7 +2,8 @@
 
 // One bar meter of the meter panel: a segmented strip for the level (instant rise, linear fall
 // to -60 dB over 220 steps, 100 steps a second) and an overlay strip for the peak. The panel's
-// tick reads the levels; the meter repaints only when a strip shows another frame.
+// tick reads the levels; when a strip shows another frame, the meter repaints only the band of
+// rows in which the two frames differ.
 
 #include "looks/PrescaledImage.h"
 
@@ -38,6 +39,10 @@ public:
 
 private:
     void drawFrame (juce::Graphics&, const juce::Array<juce::Image>& frames, std::vector<LAFs::PrescaledImage>& looks, int index);
+    // Where a frame of the strip lands in the meter: full width, aspect kept, centred vertically.
+    juce::Rectangle<float> frameArea (const juce::Image& frame) const noexcept;
+    // The part of the meter that changes when the strip goes from one frame to another.
+    juce::Rectangle<int> changedArea (const juce::Array<juce::Image>& frames, int from, int to) const;
 
     std::function<float()> barValue, overlayValue;
     float barLevel = -100.0f, overlayLevel = -100.0f;

@@ -45,8 +45,44 @@ float GridMeterGUI::slowRms (bool output) const noexcept
     return averaged (output ? 10 : 8, processor.getTotalNumInputChannels() >= 2);
 }
 
+void GridMeterGUI::setUnderneath (std::function<void (juce::Graphics&)> paintUnderneath)
+{
+    underneath = std::move (paintUnderneath);
+    backdrops = {};
+    setOpaque (underneath != nullptr);
+    repaint();
+}
+
+const juce::Image& GridMeterGUI::backdropFor (bool lit, float scale)
+{
+    const int width = juce::roundToInt ((float) getWidth() * scale), height = juce::roundToInt ((float) getHeight() * scale);
+    if (scale != backdropScale)
+    {
+        backdrops = {};
+        backdropScale = scale;
+    }
+    auto& backdrop = backdrops[lit ? 1 : 0];
+    if (backdrop.getWidth() != width || backdrop.getHeight() != height)
+    {
+        backdrop = juce::Image (juce::Image::RGB, juce::jmax (1, width), juce::jmax (1, height), true);
+        juce::Graphics g (backdrop);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        {
+            const juce::Graphics::ScopedSaveState state (g);
+            underneath (g);
+        }
+        const auto picture = pictureArea().toFloat();
+        if (lit && litFaceImage.isValid())
+            litFaceLook.draw (g, litFaceImage, picture);
+        else if (faceImage.isValid())
+            faceLook.draw (g, faceImage, picture);
+    }
+    return backdrop;
+}
+
 void GridMeterGUI::resized()
 {
+    backdrops = {};
     const int W = getWidth(), H = getHeight();
     auto scaled = [&] (int x, int y, int w, int h)
     {
@@ -104,17 +140,25 @@ void GridMeterGUI::tick (double nowMs)
         loudnessWindowStart = nowMs;
     }
 
-    // A readout is repainted when its text changes.
+    // A readout is repainted when its text changes; the changed cells of each group (the top
+    // row, the input's column, the output's column) in one piece, as each piece is a trip to the
+    // display server.
     const auto values = shownValues();
+    std::array<juce::Rectangle<int>, 3> groups;
     for (size_t i = 0; i < values.size(); ++i)
     {
         const juce::String text (values[i], 1);
         if (text != shownTexts[i])
         {
             shownTexts[i] = text;
-            repaint (cellArea (cellOrigins[i].x, cellOrigins[i].y));
+            auto& group = groups[i < 3 ? 0 : (i < 6 ? 1 : 2)];
+            const auto cell = cellArea (cellOrigins[i].x, cellOrigins[i].y);
+            group = group.isEmpty() ? cell : group.getUnion (cell);
         }
     }
+    for (const auto& group : groups)
+        if (! group.isEmpty())
+            repaint (group);
 
     // The lamp glows with the output: fully at -6 dB, the hot glow on top towards 0 dB. It is
     // repainted when its glow's strength changes by a step the renderer shows.
@@ -164,17 +208,27 @@ void GridMeterGUI::printFittedText (juce::Graphics& g, double value, int x, int 
 
 void GridMeterGUI::paint (juce::Graphics& g)
 {
+    const auto picture = pictureArea().toFloat();
+    if (underneath != nullptr)
+    {
+        // The window's background with the lamp's face over it, copied.
+        const float scale = juce::jmax (0.01f, g.getInternalContext().getPhysicalPixelScaleFactor());
+        g.drawImageTransformed (backdropFor (fullGlow, scale), juce::AffineTransform::scale (1.0f / scale));
+    }
+
     const auto values = shownValues();
     for (size_t i = 0; i < values.size(); ++i)
         printFittedText (g, values[i], cellOrigins[i].x, cellOrigins[i].y);
 
-    const auto picture = pictureArea().toFloat();
     if (! g.clipRegionIntersects (picture.getSmallestIntegerContainer()))
         return;
-    if (fullGlow && litFaceImage.isValid())
-        litFaceLook.draw (g, litFaceImage, picture);
-    else if (faceImage.isValid())
-        faceLook.draw (g, faceImage, picture);
+    if (underneath == nullptr)
+    {
+        if (fullGlow && litFaceImage.isValid())
+            litFaceLook.draw (g, litFaceImage, picture);
+        else if (faceImage.isValid())
+            faceLook.draw (g, faceImage, picture);
+    }
     overlayImage = fullGlow ? hotGlowImage : glowImage;
     if (overlayImage.isValid() && glowAlpha > 0)
     {

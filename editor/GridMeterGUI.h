@@ -35,6 +35,11 @@ public:
     void tick (double nowMs);
     void timerCallback (int timerID);
 
+    // What lies under the panel (the window's background), painted in the panel's coordinates.
+    // With it the panel is opaque: it keeps that background with the lamp's face over it in one
+    // picture (lit and unlit), so a repaint copies pixels instead of blending three layers.
+    void setUnderneath (std::function<void (juce::Graphics&)> paintUnderneath);
+
     // One readout: the value with one decimal place, fitted into a 70 x 20 cell of a 514 x 552
     // grid laid over the panel.
     void printFittedText (juce::Graphics&, double value, int x, int y);
@@ -80,5 +85,9 @@ private:
     juce::Image litFaceImage; // the face with the full glow over it, composed once
     LAFs::PrescaledImage faceLook, litFaceLook, overlayLook;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> lampSmoother;
+    std::function<void (juce::Graphics&)> underneath;
+    std::array<juce::Image, 2> backdrops; // unlit, lit, in device pixels; made when first needed
+    float backdropScale = 0.0f;
+    const juce::Image& backdropFor (bool lit, float scale);
     LevelAccessor levelAccessor;
 };

@@ -35,6 +35,14 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     setBoundsConstrained (getBounds());
 
     addAndMakeVisible (mainPanel);
+    // The meter panel keeps the window's background under it in its own picture.
+    if (backgroundImage.isValid())
+        mainPanel.getMeterPanel().setUnderneath ([this] (juce::Graphics& g)
+        {
+            const auto origin = getLocalPoint (&mainPanel.getMeterPanel(), juce::Point<int>());
+            g.addTransform (juce::AffineTransform::translation ((float) -origin.x, (float) -origin.y));
+            backgroundLook.draw (g, backgroundImage, getLocalBounds().toFloat());
+        });
     menuButton.setClickingTogglesState (true);
     menuButton.setLookAndFeel (&menuLookAndFeel);
     menuButton.addListener (this);

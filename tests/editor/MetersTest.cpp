@@ -4,6 +4,9 @@
 #include "PanelFixture.h"
 #include "editor/BrickwallLimiterGRMeter.h"
 #include "editor/GridMeter.h"
+#include "editor/PluginEditor.h"
+
+#include <algorithm>
 
 using namespace editor_testing;
 
@@ -70,6 +73,45 @@ TEST_F (Panel, MetersReadThePublishedLevels)
     meters.paint (g);
     // A sine at -6 dB peak is -9 dB RMS: the lamp at (60 - 9) / 60.
     EXPECT_NEAR (meters.getLampLevel(), (60.0f - 9.03f) / 60.0f, 0.01f);
+}
+
+TEST_F (Panel, TheMeterPanelsKeptBackgroundLooksAsTheLayersItReplaces)
+{
+    // The editor's meter panel copies the window's background with the lamp's face over it from
+    // a picture it keeps; painted the long way (background, then face, then glow) it must look
+    // the same, at 1x and 2x, the lamp unlit, glowing and hot.
+    std::unique_ptr<PluginEditor> editor (static_cast<PluginEditor*> (processor->createEditor()));
+    auto& meters = editor->getMainPanel().getMeterPanel();
+    for (const float level : { -100.0f, -20.0f, -3.0f })
+    {
+        play (level, 200);
+        meters.timerCallback (0);
+        meters.timerCallback (0);
+        for (const int scale : { 1, 2 })
+        {
+            SCOPED_TRACE (juce::String (level) + " dB, " + juce::String (scale) + "x");
+            editor->setSize (514 * scale, 552 * scale);
+            const auto area = editor->getLocalArea (&meters, meters.getLocalBounds());
+            const auto kept = editor->createComponentSnapshot (area, true, 1.0f);
+            meters.setUnderneath (nullptr);
+            const auto layered = editor->createComponentSnapshot (area, true, 1.0f);
+            editor->getMainPanel().getMeterPanel().setUnderneath ([&] (juce::Graphics& g)
+            {
+                const auto origin = editor->getLocalPoint (&meters, juce::Point<int>());
+                g.addTransform (juce::AffineTransform::translation ((float) -origin.x, (float) -origin.y));
+                editor->paint (g);
+            });
+            int worst = 0;
+            for (int y = 0; y < kept.getHeight(); ++y)
+                for (int x = 0; x < kept.getWidth(); ++x)
+                {
+                    const auto a = kept.getPixelAt (x, y), b = layered.getPixelAt (x, y);
+                    worst = std::max ({ worst, std::abs ((int) a.getRed() - (int) b.getRed()), std::abs ((int) a.getGreen() - (int) b.getGreen()),
+                                          std::abs ((int) a.getBlue() - (int) b.getBlue()) });
+                }
+            EXPECT_LE (worst, 2);
+        }
+    }
 }
 
 TEST (GainReductionBox, ShowsOneDecimalPlace)
