@@ -71,11 +71,17 @@ void Panel::showOnScreen()
 
 void Panel::moveMouseTo (juce::Component& c)
 {
-    // The pointer is put there again while waiting: a window the server had not mapped yet when
-    // the pointer first moved gets no motion event of its own once it is mapped.
+    // The pointer is moved there on the display, and the window is told of the movement as its
+    // X11 code tells it of a motion event: on a loaded machine the server may deliver that event
+    // late, or never when the window was not mapped yet when the pointer moved.
     for (int wait = 0; wait < 500 && ! c.isMouseOver (false); ++wait)
     {
-        juce::Desktop::setMousePosition (c.getScreenBounds().getCentre() + juce::Point<int> (wait % 2, 0));
+        const auto centre = c.getScreenBounds().getCentre();
+        juce::Desktop::setMousePosition (centre);
+        if (auto* peer = c.getPeer())
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (centre.toFloat()),
+                                    juce::ModifierKeys::currentModifiers.withoutMouseButtons(), juce::MouseInputSource::defaultPressure,
+                                    juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
         message_loop::runFor (20);
     }
 }
