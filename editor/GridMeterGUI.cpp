@@ -153,7 +153,7 @@ void GridMeterGUI::tick (double nowMs)
             shownTexts[i] = text;
             auto& group = groups[i < 3 ? 0 : (i < 6 ? 1 : 2)];
             const auto cell = cellArea (cellOrigins[i].x, cellOrigins[i].y);
-            group = group.isEmpty() ? cell : group.getUnion (cell);
+            group = group.getUnion (cell);
         }
     }
     for (const auto& group : groups)

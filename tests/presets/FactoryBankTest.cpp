@@ -7,10 +7,10 @@
 #include "processor/Globals.h"
 #include "processor/PluginProcessor.h"
 #include "render/RenderTool.h"
+#include "support/OwnHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 
 namespace
@@ -18,20 +18,7 @@ namespace
 class FactoryBankTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        previousHome = juce::File ("~").getFullPathName();
-        home = juce::File::createTempFile ("bank-home");
-        home.createDirectory();
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        library.presetFolder = PresetManager::defaultPresetFolder();
-    }
-
-    void TearDown() override
-    {
-        setenv ("HOME", previousHome.toRawUTF8(), 1);
-        home.deleteRecursively();
-    }
+    void SetUp() override { library.presetFolder = PresetManager::defaultPresetFolder(); }
 
     juce::StringArray listed()
     {
@@ -51,8 +38,7 @@ protected:
 
     juce::File fileOf (const juce::String& name) const { return library.presetFolder.getChildFile (name + Globals::PresetExtention); }
 
-    juce::String previousHome;
-    juce::File home;
+    testing_support::OwnHome home { "bank-home" };
     PresetManager library;
 };
 } // namespace

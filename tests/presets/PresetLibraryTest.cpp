@@ -4,13 +4,13 @@
 #include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
 #include "support/AudioFiles.h"
+#include "support/OwnHome.h"
 #include "support/PresetFolders.h"
 #include "support/ProcessorFixture.h"
 #include "render/RenderTool.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <sstream>
@@ -25,18 +25,8 @@ class PresetLibrary : public ::testing::Test
 protected:
     void SetUp() override
     {
-        previousHome = juce::File ("~").getFullPathName();
-        home = juce::File::createTempFile ("preset-home");
-        home.createDirectory();
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
         folder = PresetManager::defaultPresetFolder();
         library.presetFolder = folder;
-    }
-
-    void TearDown() override
-    {
-        setenv ("HOME", previousHome.toRawUTF8(), 1);
-        home.deleteRecursively();
     }
 
     // A preset as the processor writes it, optionally with EXTRA elements.
@@ -82,8 +72,9 @@ protected:
         return library.setPresetNames (files);
     }
 
-    juce::String previousHome;
-    juce::File home, folder;
+    OwnHome ownHome { "preset-home" };
+    const juce::File home = ownHome.folder();
+    juce::File folder;
     PresetManager library;
 };
 } // namespace
