@@ -1,11 +1,12 @@
 // brenmoor-editor-bench: what the editor costs. Run under a display (xvfb-run).
 //   - opening: the main panel and the whole editor built and painted once, at 514 x 552 and at
 //     1028 x 1104, with the decoded images already cached (warm) and not (cold);
-//   - memory: the process's resident set before, with a first and a second editor open, and after
-//     closing both;
+//   - memory: the process's resident set (less what the C library keeps free) before, with a first
+//     and a second editor open, and after closing both;
 //   - idle CPU: the open editor, and the main panel alone, on screen with programme playing in real
 //     time on an audio thread, their timers and repaints running: the whole process's CPU time less
-//     that of the audio alone, and the message thread's, as shares of one core.
+//     the audio thread's and less what the process costs without an editor, and the message
+//     thread's, as shares of one core.
 // With --idle SCALE SECONDS it only keeps one editor open at that scale with programme playing,
 // for a profiler to watch.
 
@@ -17,12 +18,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace
 {
+// The process's resident set, once the C library has handed back what it keeps free for reuse
+// (which it does, or not, by its own thresholds: without this the same run reads up to 15 MB
+// apart).
 double residentMegabytes()
 {
+    malloc_trim (0);
     long pages = 0, resident = 0;
     if (auto* f = std::fopen ("/proc/self/statm", "r"))
     {
@@ -103,20 +110,32 @@ struct CpuShare
     double messageThread = 0.0, process = 0.0;
 };
 
+// The audio thread's own CPU clock, so that what the audio processing costs (and how much that
+// wanders on a shared machine) can be taken out of the process's time in the same window.
+double audioSeconds (juce::Thread& audio)
+{
+    clockid_t clock {};
+    if (pthread_getcpuclockid ((pthread_t) audio.getThreadId(), &clock) != 0)
+        return 0.0;
+    return cpuSeconds (clock);
+}
+
 // Shares of a core with the audio running: the message thread (this one), and the whole process
-// (every thread: audio, message, any rendering); the least of five one-second windows, so that a
-// moment when the shared machine was busy elsewhere does not count.
-CpuShare cpuShare()
+// less the audio thread (every other thread: message, timer, any rendering); the least of ten
+// one-second windows, so that a moment when the shared machine was busy elsewhere does not count.
+CpuShare cpuShare (juce::Thread& audio)
 {
     CpuShare least { 1.0e9, 1.0e9 };
-    for (int window = 0; window < 5; ++window)
+    for (int window = 0; window < 10; ++window)
     {
         const auto thread = cpuSeconds (CLOCK_THREAD_CPUTIME_ID), process = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID);
+        const auto audioThread = audioSeconds (audio);
         const auto wall = juce::Time::getMillisecondCounterHiRes();
         message_loop::runFor (1000);
         const auto seconds = (juce::Time::getMillisecondCounterHiRes() - wall) / 1000.0;
+        const auto processLessAudio = (cpuSeconds (CLOCK_PROCESS_CPUTIME_ID) - process) - (audioSeconds (audio) - audioThread);
         least.messageThread = juce::jmin (least.messageThread, (cpuSeconds (CLOCK_THREAD_CPUTIME_ID) - thread) / seconds);
-        least.process = juce::jmin (least.process, (cpuSeconds (CLOCK_PROCESS_CPUTIME_ID) - process) / seconds);
+        least.process = juce::jmin (least.process, processLessAudio / seconds);
     }
     return least;
 }
@@ -144,11 +163,14 @@ int main (int argc, char** argv)
         editor->setVisible (true);
         message_loop::runFor (500);
         const auto process = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID), thread = cpuSeconds (CLOCK_THREAD_CPUTIME_ID);
+        const auto audioThread = audioSeconds (audio);
         const auto wall = juce::Time::getMillisecondCounterHiRes();
         message_loop::runFor (1000 * juce::jmax (1, juce::String (argv[3]).getIntValue()));
         const auto seconds = (juce::Time::getMillisecondCounterHiRes() - wall) / 1000.0;
-        std::printf ("%dx: the process %.2f %%, the message thread %.2f %% of a core\n", scale,
+        const auto audioShare = (audioSeconds (audio) - audioThread) / seconds;
+        std::printf ("%dx: the process %.2f %% (less the audio thread %.2f %%), the message thread %.2f %% of a core\n", scale,
                      100.0 * (cpuSeconds (CLOCK_PROCESS_CPUTIME_ID) - process) / seconds,
+                     100.0 * ((cpuSeconds (CLOCK_PROCESS_CPUTIME_ID) - process) / seconds - audioShare),
                      100.0 * (cpuSeconds (CLOCK_THREAD_CPUTIME_ID) - thread) / seconds);
         editor->removeFromDesktop();
         editor.reset();
@@ -184,13 +206,13 @@ int main (int argc, char** argv)
         }
     }
 
-    std::printf ("\nMemory and idle CPU with programme playing (the least of five seconds)\n");
+    std::printf ("\nMemory and idle CPU with programme playing (the least of ten seconds)\n");
     std::printf ("| size | resident before | first editor | second editor | all closed | idle editor, %% of a core "
                  "(process less audio) | message thread |\n|---|---|---|---|---|---|---|\n");
     AudioThread audio (processor);
     audio.startThread();
     message_loop::runFor (500);
-    const auto audioOnly = cpuShare();
+    const auto audioOnly = cpuShare (audio);
     auto show = [] (PluginEditor& e, int scale, int x)
     {
         e.setSize (514 * scale, 552 * scale);
@@ -207,7 +229,7 @@ int main (int argc, char** argv)
         show (*first, scale, 0);
         message_loop::runFor (1000);
         const double afterFirst = residentMegabytes();
-        const auto withEditor = cpuShare();
+        const auto withEditor = cpuShare (audio);
         auto second = std::unique_ptr<PluginEditor> (static_cast<PluginEditor*> (processor.createEditor()));
         show (*second, scale, 40);
         message_loop::runFor (1000);
@@ -227,8 +249,29 @@ int main (int argc, char** argv)
     std::printf ("(without an editor: the process %.2f %%, the message thread %.2f %% of a core)\n", 100.0 * audioOnly.process,
                  100.0 * audioOnly.messageThread);
 
+    // What any window of the framework costs here before it draws anything: its peer's refresh
+    // callback (at the display's rate; 100 Hz where the display states none, as a virtual one).
+    struct EmptyWindow : juce::Component
+    {
+        EmptyWindow() { setOpaque (true); }
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+    };
+    std::printf ("\nAn empty window of the framework, the same sizes (the least of ten seconds)\n"
+                 "| size | %% of a core (process less audio) | message thread |\n|---|---|---|\n");
+    for (const int scale : { 1, 2 })
+    {
+        EmptyWindow empty;
+        empty.setSize (514 * scale, 552 * scale);
+        empty.addToDesktop (juce::ComponentPeer::windowHasDropShadow);
+        empty.setVisible (true);
+        message_loop::runFor (1000);
+        const auto share = cpuShare (audio);
+        std::printf ("| %dx | %.2f | %.2f |\n", scale, 100.0 * (share.process - audioOnly.process), 100.0 * share.messageThread);
+        empty.removeFromDesktop();
+    }
+
     // The main panel alone in a window: its own timers and repaints.
-    std::printf ("\nIdle main panel with programme playing (the least of five seconds)\n| size | %% of a core |\n|---|---|\n");
+    std::printf ("\nIdle main panel with programme playing (the least of ten seconds)\n| size | %% of a core |\n|---|---|\n");
     for (const int scale : { 1, 2 })
     {
         auto panel = std::make_unique<PluginGUI> (processor);
@@ -238,7 +281,7 @@ int main (int argc, char** argv)
         panel->addToDesktop (0);
         panel->setVisible (true);
         message_loop::runFor (1000);
-        std::printf ("| %dx | %.2f |\n", scale, 100.0 * cpuShare().messageThread);
+        std::printf ("| %dx | %.2f |\n", scale, 100.0 * cpuShare (audio).messageThread);
         panel->removeFromDesktop();
     }
     audio.stopThread (2000);

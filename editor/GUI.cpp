@@ -101,14 +101,12 @@ PluginGUI::PluginGUI (PluginProcessor& p)
 
     addAndMakeVisible (presetBar);
 
-    startTimer (0, 30);
     startTimer (2, 1000);
     addMouseListener (this, true);
 }
 
 PluginGUI::~PluginGUI()
 {
-    stopTimer (0);
     stopTimer (2);
     sliderAttachments.clear();
     buttonAttachments.clear();

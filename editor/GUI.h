@@ -8,6 +8,7 @@
 
 #include "BrickwallLimiterGRMeter.h"
 #include "CrossMovement.h"
+#include "DisplayClock.h"
 #include "GridMeterGUI.h"
 #include "looks/ButtonLAF.h"
 #include "looks/SliderLAF.h"
@@ -113,6 +114,10 @@ private:
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     std::vector<std::unique_ptr<ButtonAttachment>> buttonAttachments;
     std::vector<std::unique_ptr<SliderAttachment>> sliderAttachments;
+
+    // The steady tick of the displays and the controls' state (timer 0's work), last so that it
+    // stops first.
+    DisplayClock displayClock { *this, 30, [this] { timerCallback (0); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginGUI)
 };

@@ -158,7 +158,7 @@ void PluginGUI::timerCallback (int timerID)
     for (auto [slider, id] : stages)
         enableParam (*slider, *id);
 
-    // The one timer of an idle editor drives every display: the meter panel and, while the
+    // The one tick of an idle editor drives every display: the meter panel and, while the
     // clipper shows, its gain-reduction box. Each repaints only what changed.
     meterPanel.timerCallback (0);
     if (grMeter.isVisible())

@@ -1,11 +1,29 @@
 #include "GridMeterGUI.h"
 
+#include "SharedPictures.h"
 #include "resources/ImageCatalogue.h"
+
+#include <algorithm>
 
 namespace
 {
 using Point = Globals::MeasuringPoints;
 using Type = Globals::LevelType;
+
+// The largest difference of any channel of any pixel between two pictures of one size.
+int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly), second (b, juce::Image::BitmapData::readOnly);
+    int largest = 0;
+    for (int y = 0; y < first.height; ++y)
+        for (int x = 0; x < first.width; ++x)
+        {
+            const auto p = first.getPixelColour (x, y), q = second.getPixelColour (x, y);
+            largest = std::max ({ largest, std::abs ((int) p.getRed() - (int) q.getRed()), std::abs ((int) p.getGreen() - (int) q.getGreen()),
+                                  std::abs ((int) p.getBlue() - (int) q.getBlue()) });
+        }
+    return largest;
+}
 } // namespace
 
 GridMeterGUI::GridMeterGUI (PluginProcessor& p, LevelAccessor&& accessor)
@@ -20,9 +38,29 @@ GridMeterGUI::GridMeterGUI (PluginProcessor& p, LevelAccessor&& accessor)
 {
     if (faceImage.isValid() && glowImage.isValid())
     {
-        litFaceImage = faceImage.createCopy();
-        juce::Graphics g (litFaceImage);
-        g.drawImage (glowImage, litFaceImage.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+        // One for every editor in the process.
+        litFaceImage = SharedPictures::get ("lamp face lit", [this]
+        {
+            auto lit = faceImage.createCopy();
+            juce::Graphics g (lit);
+            g.drawImage (glowImage, lit.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+            return lit;
+        });
+    }
+    if (litFaceImage.isValid() && hotGlowImage.isValid())
+    {
+        // The artwork is fixed: measured once in the process.
+        static const auto spans = [this]
+        {
+            auto hotFace = litFaceImage.createCopy();
+            {
+                juce::Graphics g (hotFace);
+                g.drawImage (hotGlowImage, hotFace.getBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+            }
+            return std::array<int, 2> { juce::jmax (1, largestDifference (faceImage, litFaceImage)),
+                                        juce::jmax (1, largestDifference (litFaceImage, hotFace)) };
+        }();
+        glowSpan = spans;
     }
     readouts.fill (-100.0f);
     lampSmoother.reset ((int) std::floor (juce::jmax (0.0, processor.getSampleRate())));
@@ -32,7 +70,12 @@ GridMeterGUI::GridMeterGUI (PluginProcessor& p, LevelAccessor&& accessor)
     setInterceptsMouseClicks (false, true);
 }
 
-GridMeterGUI::~GridMeterGUI() = default;
+GridMeterGUI::~GridMeterGUI()
+{
+    forgetBackdrops();
+    litFaceImage = {};
+    SharedPictures::release();
+}
 
 float GridMeterGUI::averaged (int leftLevel, bool stereo) const noexcept
 {
@@ -45,10 +88,11 @@ float GridMeterGUI::slowRms (bool output) const noexcept
     return averaged (output ? 10 : 8, processor.getTotalNumInputChannels() >= 2);
 }
 
-void GridMeterGUI::setUnderneath (std::function<void (juce::Graphics&)> paintUnderneath)
+void GridMeterGUI::setUnderneath (std::function<void (juce::Graphics&)> paintUnderneath, const juce::String& sharedName)
 {
     underneath = std::move (paintUnderneath);
-    backdrops = {};
+    underneathName = underneath != nullptr ? sharedName : juce::String();
+    forgetBackdrops();
     setOpaque (underneath != nullptr);
     repaint();
 }
@@ -58,31 +102,57 @@ const juce::Image& GridMeterGUI::backdropFor (bool lit, float scale)
     const int width = juce::roundToInt ((float) getWidth() * scale), height = juce::roundToInt ((float) getHeight() * scale);
     if (scale != backdropScale)
     {
-        backdrops = {};
+        forgetBackdrops();
         backdropScale = scale;
     }
     auto& backdrop = backdrops[lit ? 1 : 0];
-    if (backdrop.getWidth() != width || backdrop.getHeight() != height)
+    if (backdrop.getWidth() != juce::jmax (1, width) || backdrop.getHeight() != juce::jmax (1, height))
     {
-        backdrop = juce::Image (juce::Image::RGB, juce::jmax (1, width), juce::jmax (1, height), true);
-        juce::Graphics g (backdrop);
-        g.addTransform (juce::AffineTransform::scale (scale));
+        if (underneathName.isEmpty())
+            backdrop = makeBackdrop (lit, scale, width, height);
+        else
         {
-            const juce::Graphics::ScopedSaveState state (g);
-            underneath (g);
+            // Alike wherever the panel sits alike in a window of the same size.
+            const auto* top = getTopLevelComponent();
+            const auto where = top->getLocalArea (this, getLocalBounds());
+            const auto name = underneathName + (lit ? " lit " : " unlit ") + juce::String (scale) + " " + where.toString() + " in "
+                              + juce::String (top->getWidth()) + "x" + juce::String (top->getHeight());
+            backdrop = SharedPictures::get (name, [&] { return makeBackdrop (lit, scale, width, height); });
         }
-        const auto picture = pictureArea().toFloat();
-        if (lit && litFaceImage.isValid())
-            litFaceLook.draw (g, litFaceImage, picture);
-        else if (faceImage.isValid())
-            faceLook.draw (g, faceImage, picture);
     }
     return backdrop;
 }
 
-void GridMeterGUI::resized()
+juce::Image GridMeterGUI::makeBackdrop (bool lit, float scale, int width, int height)
+{
+    juce::Image backdrop (juce::Image::RGB, juce::jmax (1, width), juce::jmax (1, height), true);
+    juce::Graphics g (backdrop);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    {
+        const juce::Graphics::ScopedSaveState state (g);
+        underneath (g);
+    }
+    const auto picture = pictureArea().toFloat();
+    if (lit && litFaceImage.isValid())
+        litFaceLook.draw (g, litFaceImage, picture);
+    else if (faceImage.isValid())
+        faceLook.draw (g, faceImage, picture);
+    // The backdrop holds the face from now on.
+    litFaceLook.forget();
+    faceLook.forget();
+    return backdrop;
+}
+
+void GridMeterGUI::forgetBackdrops()
 {
     backdrops = {};
+    for (auto& frame : glowFrames)
+        frame.forget();
+}
+
+void GridMeterGUI::resized()
+{
+    forgetBackdrops();
     const int W = getWidth(), H = getHeight();
     auto scaled = [&] (int x, int y, int w, int h)
     {
@@ -161,19 +231,28 @@ void GridMeterGUI::tick (double nowMs)
             repaint (group);
 
     // The lamp glows with the output: fully at -6 dB, the hot glow on top towards 0 dB. It is
-    // repainted when its glow's strength changes by a step the renderer shows.
+    // repainted when its glow changes by more than one level in some pixel (or goes out, or
+    // reaches full strength, or the hot glow comes or goes), so it never shows more than a level
+    // away from the exact glow, without repainting the whole face for changes no one can see.
     const float v = juce::jlimit (-60.0f, 0.0f, slowRms (true));
     lampLevel = (v + 60.0f) / 60.0f;
     if (lampLevel != lampSmoother.getTargetValue())
         lampSmoother.setTargetValue (lampLevel);
     const auto glow = glowFor (lampSmoother.getCurrentValue());
     const int alpha = juce::jlimit (0, 255, juce::roundToInt (255.0f * glow.overlayOpacity));
-    if (glow.fullGlowBelow != fullGlow || alpha != glowAlpha)
+    if (glow.fullGlowBelow != fullGlow || glowChangeShows (alpha))
     {
         fullGlow = glow.fullGlowBelow;
         glowAlpha = alpha;
         repaint (pictureArea().expanded (1));
     }
+}
+
+bool GridMeterGUI::glowChangeShows (int alpha) const noexcept
+{
+    if (alpha == glowAlpha)
+        return false;
+    return alpha == 0 || alpha == 255 || std::abs (alpha - glowAlpha) * glowSpan[fullGlow ? 1 : 0] > 255;
 }
 
 GridMeterGUI::Glow GridMeterGUI::glowFor (float level) noexcept
@@ -209,11 +288,30 @@ void GridMeterGUI::printFittedText (juce::Graphics& g, double value, int x, int 
 void GridMeterGUI::paint (juce::Graphics& g)
 {
     const auto picture = pictureArea().toFloat();
+    overlayImage = fullGlow ? hotGlowImage : glowImage;
+    bool glowDrawn = false;
     if (underneath != nullptr)
     {
-        // The window's background with the lamp's face over it, copied.
+        // The window's background with the lamp's face over it, copied; and where the lamp
+        // glows, the face with the glow composed over it, copied.
         const float scale = juce::jmax (0.01f, g.getInternalContext().getPhysicalPixelScaleFactor());
-        g.drawImageTransformed (backdropFor (fullGlow, scale), juce::AffineTransform::scale (1.0f / scale));
+        const auto& backdrop = backdropFor (fullGlow, scale);
+        g.drawImageTransformed (backdrop, juce::AffineTransform::scale (1.0f / scale));
+        if (overlayImage.isValid() && glowAlpha > 0 && g.clipRegionIntersects (picture.getSmallestIntegerContainer()))
+        {
+            // Where and how big the glow lands in device pixels, as its look draws it.
+            const juce::Rectangle<int> device ((int) std::round (picture.getX() * scale), (int) std::round (picture.getY() * scale),
+                                               juce::roundToInt (picture.getWidth() * scale), juce::roundToInt (picture.getHeight() * scale));
+            auto& frame = glowFrames[fullGlow ? 1 : 0];
+            if (! frame.isPrepared() && backdrop.getBounds().contains (device))
+                frame.prepare (overlayImage, device.getWidth(), device.getHeight());
+            if (frame.isPrepared())
+            {
+                g.drawImageTransformed (frame.compose (backdrop, device.getPosition(), glowAlpha),
+                                        juce::AffineTransform::translation ((float) device.getX(), (float) device.getY()).scaled (1.0f / scale));
+                glowDrawn = true;
+            }
+        }
     }
 
     const auto values = shownValues();
@@ -229,8 +327,7 @@ void GridMeterGUI::paint (juce::Graphics& g)
         else if (faceImage.isValid())
             faceLook.draw (g, faceImage, picture);
     }
-    overlayImage = fullGlow ? hotGlowImage : glowImage;
-    if (overlayImage.isValid() && glowAlpha > 0)
+    if (! glowDrawn && overlayImage.isValid() && glowAlpha > 0)
     {
         g.setOpacity ((float) glowAlpha / 255.0f);
         overlayLook.draw (g, overlayImage, picture);

@@ -7,6 +7,7 @@
 // whose frame changed, the lamp when its glow's strength changed. It has no timer of its own:
 // every wake-up of an idle editor costs, so the panel's one timer drives every display.
 
+#include "GlowFrame.h"
 #include "GridMeter.h"
 #include "looks/PrescaledImage.h"
 #include "processor/PluginProcessor.h"
@@ -29,7 +30,7 @@ public:
     void resized() override;
     void buttonClicked (juce::Button*) override {}
 
-    // What the panel's 30 ms timer has the meters do, at `nowMs` (any steady millisecond clock):
+    // What the panel's 30 ms tick has the meters do, at `nowMs` (any steady millisecond clock):
     // read every value, move the bars, the lamp and the loudness average on, and repaint what
     // changed. timerCallback (0) does it now.
     void tick (double nowMs);
@@ -38,7 +39,9 @@ public:
     // What lies under the panel (the window's background), painted in the panel's coordinates.
     // With it the panel is opaque: it keeps that background with the lamp's face over it in one
     // picture (lit and unlit), so a repaint copies pixels instead of blending three layers.
-    void setUnderneath (std::function<void (juce::Graphics&)> paintUnderneath);
+    // Editors that paint the same picture under the panel pass the same `sharedName`: their kept
+    // pictures, alike at a given size, are then held once in the process.
+    void setUnderneath (std::function<void (juce::Graphics&)> paintUnderneath, const juce::String& sharedName = {});
 
     // One readout: the value with one decimal place, fitted into a 70 x 20 cell of a 514 x 552
     // grid laid over the panel.
@@ -48,6 +51,10 @@ public:
     float getLampDrawn() const noexcept { return lampSmoother.getCurrentValue(); }
     // The lamp's glow as painted: the overlay's strength in 1/255 steps, as the renderer draws it.
     int getGlowAlpha() const noexcept { return glowAlpha; }
+    // How far, in 1/255 levels, a pixel of the face moves between no glow and the full glow, and
+    // between the full glow and the full hot glow: a change of the overlay's strength by k/255
+    // moves no pixel by more than k times this over 255.
+    int getGlowSpan (bool hot) const noexcept { return glowSpan[hot ? 1 : 0]; }
     float getLoudnessShown() const noexcept { return loudnessShown; }
     Gui::GridMeter& getInputMeter() noexcept { return inputMeter; }
     Gui::GridMeter& getOutputMeter() noexcept { return outputMeter; }
@@ -75,6 +82,8 @@ private:
     std::array<juce::String, 9> shownTexts; // the texts last painted, or to be painted
     bool fullGlow = false;
     int glowAlpha = 0;
+    std::array<int, 2> glowSpan { 255, 255 };
+    bool glowChangeShows (int alpha) const noexcept;
     PluginProcessor& processor;
     Gui::GridMeter inputMeter, outputMeter;
     const float designWidth = 450.0f, designHeight = 570.0f;
@@ -86,8 +95,14 @@ private:
     LAFs::PrescaledImage faceLook, litFaceLook, overlayLook;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> lampSmoother;
     std::function<void (juce::Graphics&)> underneath;
+    juce::String underneathName;
     std::array<juce::Image, 2> backdrops; // unlit, lit, in device pixels; made when first needed
+    juce::Image makeBackdrop (bool lit, float scale, int width, int height);
     float backdropScale = 0.0f;
     const juce::Image& backdropFor (bool lit, float scale);
+    // The lamp's face with the glow over it (the glow and the hot glow), at the backdrops' scale;
+    // made when first needed.
+    std::array<GlowFrame, 2> glowFrames;
+    void forgetBackdrops();
     LevelAccessor levelAccessor;
 };

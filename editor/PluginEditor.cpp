@@ -35,14 +35,15 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     setBoundsConstrained (getBounds());
 
     addAndMakeVisible (mainPanel);
-    // The meter panel keeps the window's background under it in its own picture.
+    // The meter panel keeps the window's background under it in a picture, one for every editor
+    // of the same size.
     if (backgroundImage.isValid())
         mainPanel.getMeterPanel().setUnderneath ([this] (juce::Graphics& g)
         {
             const auto origin = getLocalPoint (&mainPanel.getMeterPanel(), juce::Point<int>());
             g.addTransform (juce::AffineTransform::translation ((float) -origin.x, (float) -origin.y));
             backgroundLook.draw (g, backgroundImage, getLocalBounds().toFloat());
-        });
+        }, "editor background");
     menuButton.setClickingTogglesState (true);
     menuButton.setLookAndFeel (&menuLookAndFeel);
     menuButton.addListener (this);

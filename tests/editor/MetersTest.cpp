@@ -3,8 +3,11 @@
 
 #include "PanelFixture.h"
 #include "editor/BrickwallLimiterGRMeter.h"
+#include "editor/GlowFrame.h"
 #include "editor/GridMeter.h"
 #include "editor/PluginEditor.h"
+#include "editor/SharedPictures.h"
+#include "resources/ImageCatalogue.h"
 
 #include <algorithm>
 
@@ -75,6 +78,88 @@ TEST_F (Panel, MetersReadThePublishedLevels)
     EXPECT_NEAR (meters.getLampLevel(), (60.0f - 9.03f) / 60.0f, 0.01f);
 }
 
+TEST (GlowFrame, ComposesTheGlowAsTheRendererDrawsIt)
+{
+    // The lamp's glow composed over its face must give the renderer's own pixels, bit for bit
+    // (but for the first pixel of each run, which the renderer weighs differently, within a
+    // level), at every strength (the renderer's weight changes its rule near full strength), for
+    // both glows and at the sizes of 1x and 2x.
+    for (const auto* name : { "meterCanGlow_png", "meterCanGlowBright_png" })
+        for (const int scale : { 1, 2 })
+        {
+            SCOPED_TRACE (juce::String (name) + ", " + juce::String (scale) + "x");
+            const auto source = ImageCatalogue::load (name);
+            const auto glow = source.rescaled (258 * scale, 412 * scale, juce::Graphics::highResamplingQuality);
+            ASSERT_TRUE (glow.isValid());
+            // A face of every shade, with a margin around the glow.
+            juce::Image face (juce::Image::RGB, glow.getWidth() + 7, glow.getHeight() + 5, false);
+            for (int y = 0; y < face.getHeight(); ++y)
+                for (int x = 0; x < face.getWidth(); ++x)
+                    face.setPixelAt (x, y, juce::Colour ((juce::uint8) (x * 7 + y), (juce::uint8) (x + y * 3), (juce::uint8) (x * y)));
+            const juce::Point<int> at (4, 3);
+            GlowFrame frame;
+            frame.prepare (source, glow.getWidth(), glow.getHeight());
+            ASSERT_TRUE (frame.isPrepared());
+            for (const int alpha : { 1, 37, 128, 252, 253, 254, 255 })
+            {
+                juce::Image drawn (juce::Image::ARGB, glow.getWidth(), glow.getHeight(), false);
+                {
+                    juce::Graphics g (drawn);
+                    g.drawImageAt (face, -at.x, -at.y);
+                    g.setOpacity ((float) alpha / 255.0f);
+                    g.drawImageAt (glow, 0, 0);
+                }
+                const auto& composed = frame.compose (face, at, alpha);
+                int differing = 0;
+                for (int y = 0; y < drawn.getHeight(); ++y)
+                    for (int x = 0; x < drawn.getWidth(); ++x)
+                    {
+                        const auto a = drawn.getPixelAt (x, y), b = composed.getPixelAt (x, y);
+                        const int worst = std::max ({ std::abs ((int) a.getRed() - (int) b.getRed()), std::abs ((int) a.getGreen() - (int) b.getGreen()),
+                                                      std::abs ((int) a.getBlue() - (int) b.getBlue()) });
+                        // The renderer weighs the first pixel of each run a little differently.
+                        differing += worst > (x == 0 ? 1 : 0) ? 1 : 0;
+                    }
+                EXPECT_EQ (differing, 0) << "alpha " << alpha;
+            }
+        }
+}
+
+TEST_F (Panel, TheLampIsRepaintedOnlyWhenItsGlowChangesVisibly)
+{
+    // The lamp's face is repainted when some pixel would move by more than one level: in between
+    // it may hold its glow, never more than a level from the exact one, and it goes out exactly.
+    auto& meters = panel->getMeterPanel();
+    for (const bool hot : { false, true })
+        EXPECT_GT (meters.getGlowSpan (hot), 8) << "the glow changes the face by a few dozen levels";
+    int repaints = 0, ticks = 0;
+    for (const float level : { -40.0f, -30.0f, -20.0f, -19.9f, -19.8f, -19.6f, -19.3f, -19.0f, -18.0f, -12.0f, -3.0f, -2.9f, -2.7f, -100.0f })
+    {
+        SCOPED_TRACE (level);
+        const int before = meters.getGlowAlpha();
+        play (level, 4);
+        if (level < -60.0f)
+        {
+            // Let the holds end and the levels fall all the way.
+            processor->timerCallback (6);
+            processor->timerCallback (7);
+            for (int i = 0; i < 40; ++i)
+            {
+                play (level);
+                processor->timerCallback (8);
+            }
+        }
+        meters.timerCallback (0);
+        ++ticks;
+        repaints += meters.getGlowAlpha() != before ? 1 : 0;
+        const auto exact = GridMeterGUI::glowFor (meters.getLampDrawn());
+        const int exactAlpha = juce::roundToInt (255.0f * exact.overlayOpacity);
+        EXPECT_LE (std::abs (exactAlpha - meters.getGlowAlpha()) * meters.getGlowSpan (exact.fullGlowBelow), 255);
+    }
+    EXPECT_EQ (meters.getGlowAlpha(), 0) << "silence puts the lamp out";
+    EXPECT_LT (repaints, ticks) << "steps too small to see are not repainted";
+}
+
 TEST_F (Panel, TheMeterPanelsKeptBackgroundLooksAsTheLayersItReplaces)
 {
     // The editor's meter panel copies the window's background with the lamp's face over it from
@@ -112,6 +197,29 @@ TEST_F (Panel, TheMeterPanelsKeptBackgroundLooksAsTheLayersItReplaces)
             EXPECT_LE (worst, 2);
         }
     }
+}
+
+TEST_F (Panel, EditorsOfOneSizeShareTheMeterPanelsPicturesAndLetThemGo)
+{
+    // A second editor of the same size adds no kept picture of its own; closing both lets every
+    // one go.
+    const auto before = SharedPictures::count();
+    play (-3.0f, 200); // the lamp glows hot: the lit face and the glow are kept too
+    {
+        std::unique_ptr<PluginEditor> first (static_cast<PluginEditor*> (processor->createEditor()));
+        first->setSize (1028, 1104);
+        first->getMainPanel().getMeterPanel().timerCallback (0);
+        juce::ignoreUnused (first->createComponentSnapshot (first->getLocalBounds(), true, 1.0f));
+        const auto afterFirst = SharedPictures::count();
+        EXPECT_GT (afterFirst, before);
+
+        std::unique_ptr<PluginEditor> second (static_cast<PluginEditor*> (processor->createEditor()));
+        second->setSize (1028, 1104);
+        second->getMainPanel().getMeterPanel().timerCallback (0);
+        juce::ignoreUnused (second->createComponentSnapshot (second->getLocalBounds(), true, 1.0f));
+        EXPECT_EQ (SharedPictures::count(), afterFirst);
+    }
+    EXPECT_EQ (SharedPictures::count(), before);
 }
 
 TEST (GainReductionBox, ShowsOneDecimalPlace)
