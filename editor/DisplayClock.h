@@ -15,6 +15,9 @@ public:
     DisplayClock (juce::Component& owner, int periodMs, std::function<void()> tick);
     ~DisplayClock() override;
 
+    // Whether the display's refresh drives the ticks now (else the timer does).
+    bool ridesTheDisplay() const noexcept { return getTimerInterval() != periodMs; }
+
 private:
     void onVBlank();
     void timerCallback() override;

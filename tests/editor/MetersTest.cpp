@@ -2,7 +2,9 @@
 // gain-reduction box.
 
 #include "PanelFixture.h"
+#include "support/MessageLoop.h"
 #include "editor/BrickwallLimiterGRMeter.h"
+#include "editor/DisplayClock.h"
 #include "editor/GlowFrame.h"
 #include "editor/GridMeter.h"
 #include "editor/PluginEditor.h"
@@ -10,6 +12,7 @@
 #include "resources/ImageCatalogue.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace editor_testing;
 
@@ -53,6 +56,39 @@ TEST (GridMeter, RisesAtOnceFallsInTwoPointTwoSecondsAndThePeakDropsAtOnce)
     EXPECT_EQ (Gui::GridMeter::barFrameFor (3.0f), 79);
     EXPECT_EQ (Gui::GridMeter::barFrameFor (-60.0f), 0);
     EXPECT_EQ (Gui::GridMeter::overlayFrameFor (3.0f), 39);
+}
+
+TEST (DisplayClock, RidesTheDisplaysRefreshOnScreenAndATimerOffIt)
+{
+    // The meters' tick: from a timer while the panel has no window, on the window's refresh once
+    // it has one, from the timer again when the window goes; never two ticks closer than most of
+    // a period, whichever drives it.
+    juce::Component window;
+    window.setSize (120, 80);
+    std::vector<double> ticks;
+    DisplayClock clock (window, 30, [&] { ticks.push_back (juce::Time::getMillisecondCounterHiRes()); });
+    auto waitFor = [] (auto condition)
+    {
+        for (int i = 0; i < 1000 && ! condition(); ++i)
+            message_loop::runFor (10);
+        return condition();
+    };
+    auto ticksAfter = [&] (size_t count) { return [&ticks, count] { return ticks.size() >= count; }; };
+
+    EXPECT_TRUE (waitFor (ticksAfter (3))) << "off screen, the timer ticks";
+    EXPECT_FALSE (clock.ridesTheDisplay());
+
+    window.addToDesktop (0);
+    window.setVisible (true);
+    EXPECT_TRUE (waitFor ([&] { return clock.ridesTheDisplay(); }));
+    EXPECT_TRUE (waitFor (ticksAfter (ticks.size() + 3))) << "on screen, the refresh ticks";
+
+    window.removeFromDesktop();
+    EXPECT_TRUE (waitFor ([&] { return ! clock.ridesTheDisplay(); })) << "the timer takes over";
+    EXPECT_TRUE (waitFor (ticksAfter (ticks.size() + 3)));
+
+    for (size_t i = 1; i < ticks.size(); ++i)
+        EXPECT_GE (ticks[i] - ticks[i - 1], 25.0) << i;
 }
 
 TEST (GridMeterGUI, TheLampGlowsFullyAtMinusSixAndHotAtZero)
