@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <malloc.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -120,6 +121,22 @@ double audioSeconds (juce::Thread& audio)
     return cpuSeconds (clock);
 }
 
+// Every thread's name and voluntary context switches so far (how often each went to sleep).
+std::map<juce::String, long> wakeUps()
+{
+    std::map<juce::String, long> counts;
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+    {
+        const auto name = task.getChildFile ("comm").loadFileAsString().trim();
+        juce::StringArray lines;
+        task.getChildFile ("status").readLines (lines);
+        for (const auto& line : lines)
+            if (line.startsWith ("voluntary_ctxt_switches:"))
+                counts[name] += line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+    }
+    return counts;
+}
+
 // Shares of a core with the audio running: the message thread (this one), and the whole process
 // less the audio thread (every other thread: message, timer, any rendering); the least of ten
 // one-second windows, so that a moment when the shared machine was busy elsewhere does not count.
@@ -164,8 +181,12 @@ int main (int argc, char** argv)
         message_loop::runFor (500);
         const auto process = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID), thread = cpuSeconds (CLOCK_THREAD_CPUTIME_ID);
         const auto audioThread = audioSeconds (audio);
+        const auto sleepsBefore = wakeUps();
         const auto wall = juce::Time::getMillisecondCounterHiRes();
         message_loop::runFor (1000 * juce::jmax (1, juce::String (argv[3]).getIntValue()));
+        for (const auto& [name, count] : wakeUps())
+            std::printf ("%s: %.0f wake-ups a second\n", name.toRawUTF8(),
+                         (double) (count - sleepsBefore.at (name)) * 1000.0 / (juce::Time::getMillisecondCounterHiRes() - wall));
         const auto seconds = (juce::Time::getMillisecondCounterHiRes() - wall) / 1000.0;
         const auto audioShare = (audioSeconds (audio) - audioThread) / seconds;
         std::printf ("%dx: the process %.2f %% (less the audio thread %.2f %%), the message thread %.2f %% of a core\n", scale,
