@@ -62,6 +62,14 @@ public:
             evenCoefficients[m] = coefficients[2 * m];
             oddCoefficients[m] = coefficients[2 * m + 1];
         }
+        // The windowed sinc reads the same backwards, and so do its even and odd taps (the even
+        // ones after the leading zero that pads the length to whole pairs).
+        if constexpr (std::is_same_v<Sample, double>)
+        {
+            evenSkip = halfLength > 0 && evenCoefficients[0] == 0.0 ? 1 : 0;
+            evenSymmetric = halfLength > evenSkip && dot_product::isSymmetric (evenCoefficients.data() + evenSkip, halfLength - evenSkip);
+            oddSymmetric = halfLength > 0 && dot_product::isSymmetric (oddCoefficients.data(), halfLength);
+        }
         evens.assign (factor == 2 ? history.size() / 2 : 0, Sample (0));
         odds.assign (evens.size(), Sample (0));
         oddSums.assign (chunkOutputs, Sample (0));
@@ -96,8 +104,13 @@ public:
                 }
                 else
                 {
-                    dot_product::sliding (evens.data() + 1, evenCoefficients.data(), n / 2, out + done, 1, outputs);
-                    dot_product::sliding (odds.data() + 1, oddCoefficients.data(), n / 2, oddSums.data(), 1, outputs);
+                    if (evenSymmetric)
+                        dot_product::slidingSymmetric (evens.data() + 1 + evenSkip, evenCoefficients.data() + evenSkip, n / 2 - evenSkip,
+                                                       out + done, 1, outputs);
+                    else
+                        dot_product::sliding (evens.data() + 1, evenCoefficients.data(), n / 2, out + done, 1, outputs);
+                    (oddSymmetric ? dot_product::slidingSymmetric : dot_product::sliding) (odds.data() + 1, oddCoefficients.data(), n / 2,
+                                                                                          oddSums.data(), 1, outputs);
                     for (size_t o = 0; o < outputs; ++o)
                         out[done + o] += oddSums[o];
                 }
@@ -153,4 +166,6 @@ private:
     std::vector<Sample> history; // the last `length` inputs, oldest first, then room for a block
     std::vector<Sample> pairedCoefficients, evenCoefficients, oddCoefficients, evens, odds, oddSums;
     size_t pairedHistory = 0; // how many of the last inputs are known to be held in pairs
+    size_t evenSkip = 0;      // leading zero taps of the even filter
+    bool evenSymmetric = false, oddSymmetric = false;
 };

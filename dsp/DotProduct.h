@@ -15,4 +15,13 @@ double plain (const double* a, const double* b, size_t n) noexcept;
 // outputs are summed side by side, so that each coefficient is read once for all of them and
 // no sum has to be gathered from vector lanes; every processor gives the same bits.
 void sliding (const double* x, const double* c, size_t taps, double* out, size_t outStride, size_t count) noexcept;
+
+// The same for a filter whose taps read the same backwards (c[k] == c[taps - 1 - k], as a
+// linear-phase FIR's): the two samples that meet one tap are added first, so each output takes
+// half the products. The sums are grouped differently from `sliding` and agree with it to
+// rounding (a few units in the last place), again the same bits on every processor.
+void slidingSymmetric (const double* x, const double* c, size_t taps, double* out, size_t outStride, size_t count) noexcept;
+
+// Whether the taps read the same backwards, bit for bit.
+bool isSymmetric (const double* c, size_t taps) noexcept;
 } // namespace dot_product

@@ -21,6 +21,7 @@ HalfBandStage::Branch HalfBandStage::branchFor (const juce::dsp::FIR::Coefficien
     Branch b;
     for (size_t k = 0; k < n; k += 2)
         b.taps.push_back (fir[k]);
+    b.symmetric = dot_product::isSymmetric (b.taps.data(), b.taps.size());
     b.centre = fir[n / 2];
     b.oddPosition = (n / 2 + 1) / 2;
     return b;
@@ -89,7 +90,7 @@ void HalfBandStage::processSamplesUp (const juce::dsp::AudioBlock<const double>&
 
         const auto* taps = up.taps.data();
         const auto length = up.taps.size();
-        dot_product::sliding (held, taps, length, out, 2, n);
+        (up.symmetric ? dot_product::slidingSymmetric : dot_product::sliding) (held, taps, length, out, 2, n);
         for (size_t i = 0; i < n; ++i)
             out[2 * i + 1] = held[i + up.oddPosition] * up.centre;
         run.keepLast (n);
@@ -121,7 +122,7 @@ void HalfBandStage::processSamplesDown (juce::dsp::AudioBlock<double>& output)
 
         const auto* taps = down.taps.data();
         const auto length = down.taps.size();
-        dot_product::sliding (even, taps, length, y, 1, n);
+        (down.symmetric ? dot_product::slidingSymmetric : dot_product::sliding) (even, taps, length, y, 1, n);
         for (size_t i = 0; i < n; ++i)
             y[i] += odd[i] * down.centre;
         evenRun.keepLast (n);

@@ -35,6 +35,7 @@ private:
     struct Branch
     {
         std::vector<double> taps; // the even taps fir[0], fir[2] ... fir[N - 1]
+        bool symmetric = false;   // the taps read the same backwards (a linear-phase design)
         double centre = 0.0;
         size_t oddPosition = 0;   // the history entry the up path's odd outputs read
     };

@@ -7,9 +7,8 @@ void OverSampling::prepare (juce::dsp::ProcessSpec& spec)
 
     holdStates.assign ((size_t) juce::jmax (0, channels), HoldState {});
 
-    upsampled.setSize (channels, (int) ((float) maxBlock * factor));
-    upsampled.clear();
-    inputCopy.setSize (channels, maxBlock);
+    channelCount = juce::jmax (0, channels);
+    oversampledLength = (int) ((float) maxBlock * factor);
 
     decimators[0].initialize (spec.sampleRate, cutoffRatio * spec.sampleRate, (unsigned int) factor, filterOrder);
     if (channels == 2)
@@ -18,49 +17,49 @@ void OverSampling::prepare (juce::dsp::ProcessSpec& spec)
 
 void OverSampling::process (juce::AudioBuffer<double>& input, juce::AudioBuffer<double>& oversampled)
 {
-    const int channels = juce::jmin (input.getNumChannels(), (int) holdStates.size(), upsampled.getNumChannels());
+    const int channels = juce::jmin (input.getNumChannels(), (int) holdStates.size(), channelCount);
     const int n = input.getNumSamples();
 
-    if (inputCopy.getNumChannels() != input.getNumChannels() || inputCopy.getNumSamples() != n)
-        inputCopy.setSize (input.getNumChannels(), n, false, false, true);
-    for (int c = 0; c < input.getNumChannels(); ++c)
-    {
-        const auto* src = input.getReadPointer (c);
-        auto* dst = inputCopy.getWritePointer (c);
-        for (int i = 0; i < n; ++i)
-            dst[i] = (float) src[i];
-    }
+    const int total = oversampledLength;
+    if (oversampled.getNumChannels() != channelCount || oversampled.getNumSamples() != total)
+        oversampled.setSize (channelCount, total, false, false, true);
+    const int outputs = juce::jmin ((int) (factor * (float) n), total);
 
-    upsampled.clear();
-
-    const int outputs = juce::jmin ((int) (factor * (float) n), upsampled.getNumSamples());
-    for (int c = 0; c < channels; ++c)
+    for (int c = 0; c < channelCount; ++c)
     {
-        auto& hold = holdStates[(size_t) c];
-        const auto* in = inputCopy.getReadPointer (c);
-        auto* out = upsampled.getWritePointer (c);
-        int next = 0;
-        for (int i = 0; i < outputs; ++i)
+        auto* out = oversampled.getWritePointer (c);
+        if (c >= channels)
         {
-            while (hold.position >= 1.0)
-            {
-                hold.last = next < n ? in[next++] : hold.last;
-                hold.position -= 1.0;
-            }
-            out[i] = hold.last;
-            hold.position += speedRatio;
+            std::fill (out, out + total, 0.0);
+            continue;
         }
-    }
-
-    const int total = upsampled.getNumSamples();
-    if (oversampled.getNumChannels() != upsampled.getNumChannels() || oversampled.getNumSamples() != total)
-        oversampled.setSize (upsampled.getNumChannels(), total, false, false, true);
-    for (int c = 0; c < upsampled.getNumChannels(); ++c)
-    {
-        const auto* src = upsampled.getReadPointer (c);
-        auto* dst = oversampled.getWritePointer (c);
-        for (int i = 0; i < total; ++i)
-            dst[i] = (double) src[i];
+        const auto* in = input.getReadPointer (c);
+        auto& hold = holdStates[(size_t) c];
+        if (hold.position == 1.0 && outputs == 2 * n)
+        {
+            // At half speed from a whole position each input is held for exactly two outputs
+            // and the position comes back to where it was: the hold written out directly, in
+            // single precision as the general path keeps it.
+            for (int k = 0; k < n; ++k)
+                out[2 * k] = out[2 * k + 1] = (double) (float) in[k];
+            if (n > 0)
+                hold.last = (float) in[n - 1];
+        }
+        else
+        {
+            int next = 0;
+            for (int i = 0; i < outputs; ++i)
+            {
+                while (hold.position >= 1.0)
+                {
+                    hold.last = next < n ? (float) in[next++] : hold.last;
+                    hold.position -= 1.0;
+                }
+                out[i] = (double) hold.last;
+                hold.position += speedRatio;
+            }
+        }
+        std::fill (out + outputs, out + total, 0.0);
     }
 }
 

@@ -17,7 +17,8 @@ class OverSampling
 public:
     void prepare (juce::dsp::ProcessSpec& spec);
 
-    // Fills `oversampled` (resized to channels x maximum block x factor) with the held input.
+    // Fills `oversampled` (resized to channels x maximum block x factor) with the held input, in
+    // single precision, and zeros after the block's own samples.
     void process (juce::AudioBuffer<double>& input, juce::AudioBuffer<double>& oversampled);
 
     // Writes output.getNumSamples() samples per channel from the start of `oversampled`.
@@ -41,7 +42,6 @@ private:
     };
 
     std::vector<HoldState> holdStates;
-    juce::AudioBuffer<float> upsampled;
-    juce::AudioBuffer<float> inputCopy;
+    int channelCount = 0, oversampledLength = 0;
     std::array<Decimator<double>, 2> decimators;
 };

@@ -2,6 +2,8 @@
 
 #include "dsp/OverSampling.h"
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -91,6 +93,51 @@ TEST (OverSampling, HoldsEachSampleTwiceIntoAFullLengthBuffer)
     for (int i = 0; i < 128; ++i)
         EXPECT_EQ (oversampled.getSample (0, i), (double) (i / 2 + 1));
     EXPECT_EQ (oversampled.getMagnitude (0, 128, 1024 - 128), 0.0);
+}
+
+TEST (OverSampling, TheDirectHoldGivesTheGeneralHoldsBits)
+{
+    // The hold written out pair by pair against the general half-speed hold it replaces, sample
+    // by sample with its position, over blocks of every kind (short, odd, full, and one longer
+    // than prepared, which the general path handles), in single precision.
+    OverSampling os;
+    auto s = spec (2);
+    os.prepare (s);
+    struct Reference
+    {
+        float last = 0.0f;
+        double position = 1.0;
+    };
+    std::array<Reference, 2> reference;
+    juce::Random random (3);
+    juce::AudioBuffer<double> oversampled;
+    for (const int n : { 1, 7, 64, 511, 512, 33, 700, 2 })
+    {
+        SCOPED_TRACE (n);
+        juce::AudioBuffer<double> block (2, n);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < n; ++i)
+                block.setSample (c, i, 2.0 * random.nextDouble() - 1.0 + 1.0e-9 * i);
+        os.process (block, oversampled);
+        const int outputs = std::min (2 * n, oversampled.getNumSamples());
+        for (int c = 0; c < 2; ++c)
+        {
+            auto& r = reference[(size_t) c];
+            int next = 0, differing = 0;
+            for (int i = 0; i < outputs; ++i)
+            {
+                while (r.position >= 1.0)
+                {
+                    r.last = next < n ? (float) block.getSample (c, next++) : r.last;
+                    r.position -= 1.0;
+                }
+                differing += oversampled.getSample (c, i) != (double) r.last ? 1 : 0;
+                r.position += 0.5;
+            }
+            EXPECT_EQ (differing, 0);
+            EXPECT_EQ (oversampled.getMagnitude (c, outputs, oversampled.getNumSamples() - outputs), 0.0);
+        }
+    }
 }
 
 TEST (OverSampling, ConstantInputSettlesAtOne)
