@@ -64,8 +64,7 @@ void LoudnessMeterAudioProcessor::processBlock (const juce::AudioBuffer<double>&
     for (int c = 0; c < block.getNumChannels(); ++c)
         measurementBuffer.copyFrom (c, 0, block, c, 0, n);
 
-    preFilter.processBlock (measurementBuffer);
-    rlbFilter.processBlock (measurementBuffer);
+    SecondOrderIIRFilter::processCascade (preFilter, rlbFilter, measurementBuffer);
 
     for (int c = 0; c < measurementBuffer.getNumChannels(); ++c)
     {

@@ -260,6 +260,14 @@ void Ossel::renderRun (double* samples, int numSamples, int channel) noexcept
         else
         {
             auto& smoother = volumeSmoothers[(size_t) channel];
+            if (! smoother.isSmoothing() && smoother.getCurrentValue() == 0.0)
+            {
+                // At a steady volume of zero the clip cascade's blend is the sample plus a zero
+                // of its sign (NaN for an infinite one): the same bits, without the curve.
+                for (int i = 0; i < n; ++i)
+                    x[i] += 0.0 * x[i];
+                continue;
+            }
             for (int i = 0; i < n; ++i)
                 volumes[(size_t) i] = smoother.getNextValue();
             ossel_loops::clipChunk (x, volumes.data(), n);

@@ -60,3 +60,65 @@ void SecondOrderIIRFilter::processBlock (juce::AudioBuffer<double>& buffer)
     }
     buffer.getArrayOfWritePointers(); // marks the buffer as holding signal
 }
+
+namespace
+{
+struct Recursion
+{
+    double b0, b1, b2, a1, a2, s1, s2;
+
+    double next (double x) noexcept
+    {
+        const double w = (x - a1 * s1) - a2 * s2;
+        const double y = (b0 * w + b1 * s1) + b2 * s2;
+        s2 = s1;
+        s1 = w;
+        return std::abs (y) > 1.0e-8 ? y : 0.0;
+    }
+};
+} // namespace
+
+void SecondOrderIIRFilter::processCascade (SecondOrderIIRFilter& first, SecondOrderIIRFilter& second, juce::AudioBuffer<double>& buffer)
+{
+    const int channels = juce::jmin (first.numberOfChannels, second.numberOfChannels, buffer.getNumChannels());
+    if (channels < 1 || channels > 2 || first.numberOfChannels != second.numberOfChannels)
+    {
+        first.processBlock (buffer);
+        second.processBlock (buffer);
+        return;
+    }
+    const int n = buffer.getNumSamples();
+    auto recursion = [] (const SecondOrderIIRFilter& f, int c)
+    { return Recursion { f.b0, f.b1, f.b2, f.a1, f.a2, f.z1[(size_t) c], f.z2[(size_t) c] }; };
+    auto keep = [] (SecondOrderIIRFilter& f, int c, const Recursion& r)
+    {
+        f.z1[(size_t) c] = r.s1;
+        f.z2[(size_t) c] = r.s2;
+    };
+
+    if (channels == 2 && first.numberOfChannels >= 2)
+    {
+        auto f0 = recursion (first, 0), f1 = recursion (first, 1), g0 = recursion (second, 0), g1 = recursion (second, 1);
+        auto* x0 = buffer.getWritePointer (0);
+        auto* x1 = buffer.getWritePointer (1);
+        for (int i = 0; i < n; ++i)
+        {
+            x0[i] = g0.next (f0.next (x0[i]));
+            x1[i] = g1.next (f1.next (x1[i]));
+        }
+        keep (first, 0, f0);
+        keep (first, 1, f1);
+        keep (second, 0, g0);
+        keep (second, 1, g1);
+    }
+    else
+    {
+        auto f0 = recursion (first, 0), g0 = recursion (second, 0);
+        auto* x0 = buffer.getWritePointer (0);
+        for (int i = 0; i < n; ++i)
+            x0[i] = g0.next (f0.next (x0[i]));
+        keep (first, 0, f0);
+        keep (second, 0, g0);
+    }
+    buffer.getArrayOfWritePointers(); // marks the buffer as holding signal
+}

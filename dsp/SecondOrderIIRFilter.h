@@ -19,6 +19,11 @@ public:
     // Direct form II, in place; outputs of magnitude up to 1e-8 become 0.
     void processBlock (juce::AudioBuffer<double>& buffer);
 
+    // first.processBlock, then second.processBlock, on one or two channels with the same bits,
+    // but sample by sample with the four recursions interleaved: each filter's next sample waits
+    // on its last, so working them side by side keeps the processor busy.
+    static void processCascade (SecondOrderIIRFilter& first, SecondOrderIIRFilter& second, juce::AudioBuffer<double>& buffer);
+
     struct Coefficients
     {
         double b0, b1, b2, a1, a2;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+
 namespace
 {
 // Feeds `seconds` of a 997 Hz sine of amplitude 1 into the chosen channels, in 512-sample blocks.
@@ -111,5 +114,41 @@ TEST (LoudnessMeter, BinsPerRate)
         meter.prepareToPlay ({ c.rate, 512, 2 });
         EXPECT_EQ (meter.getNumberOfBins(), c.bins) << c.rate;
         EXPECT_EQ (meter.getSamplesPerBin(), c.samplesPerBin) << c.rate;
+    }
+}
+
+TEST (LoudnessMeter, TheKWeightingsTwoFiltersSideBySideGiveTheirBitsInTurn)
+{
+    // The cascade that works both biquads and both channels sample by sample against the two
+    // filters run one after the other, over blocks carrying the state on, mono and stereo,
+    // including outputs small enough to be flushed to zero.
+    auto make = [] (int channels)
+    {
+        std::array<SecondOrderIIRFilter, 2> pair { SecondOrderIIRFilter (1.53512485958697, -2.69169618940638, 1.19839281085285,
+                                                                         -1.69065929318241, 0.73248077421585),
+                                                   SecondOrderIIRFilter (1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621) };
+        for (auto& f : pair)
+            f.prepareToPlay (96000.0, channels);
+        return pair;
+    };
+    juce::Random random (4);
+    for (const int channels : { 1, 2 })
+    {
+        auto inTurn = make (channels), together = make (channels);
+        for (int block = 0; block < 6; ++block)
+        {
+            const int n = 100 + 37 * block;
+            juce::AudioBuffer<double> a (channels, n);
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < n; ++i)
+                    a.setSample (c, i, block == 3 ? 1.0e-9 * (i % 3) : 2.0 * random.nextDouble() - 1.0);
+            juce::AudioBuffer<double> b (a);
+            inTurn[0].processBlock (a);
+            inTurn[1].processBlock (a);
+            SecondOrderIIRFilter::processCascade (together[0], together[1], b);
+            for (int c = 0; c < channels; ++c)
+                ASSERT_EQ (0, std::memcmp (a.getReadPointer (c), b.getReadPointer (c), sizeof (double) * (size_t) n))
+                    << channels << " channels, block " << block;
+        }
     }
 }

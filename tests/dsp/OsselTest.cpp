@@ -97,7 +97,7 @@ TEST (Ossel, BlockRenderEqualsSampleBySampleRenderOverTheWholeInputRange)
     // The block path (vectorised clip cascade, the stage cascade's curves ahead of its DC blocker,
     // repeated inputs reusing the curve) against the per-sample path, bit for bit: during the
     // volume ramp and after it, on a sweep across +-24, on held pairs as the own oversampler
-    // makes them, and on zeros of both signs and tiny values.
+    // makes them, and on zeros of both signs (their signs too) and tiny values.
     std::vector<double> x;
     for (int i = 0; i < 6000; ++i)
         x.push_back (-24.0 + 48.0 * i / 5999.0);
@@ -106,19 +106,25 @@ TEST (Ossel, BlockRenderEqualsSampleBySampleRenderOverTheWholeInputRange)
     for (double v : { 0.0, -0.0, 1.0e-300, -1.0e-310, 1.0, -1.0, 0.9999999, 1.0000001 })
         x.insert (x.end(), 3, v);
 
+    // Then the volume back to zero: the ramp down, and the steady zero the clip cascade skips.
     for (int mode : { Ossel::clipCascade, Ossel::stageCascade })
     {
         for (int channel : { 0, 1 })
         {
             Saturator a (mode), b (mode);
-            a.ossel.setVolume (0.7f);
-            b.ossel.setVolume (0.7f);
             auto perSample = x, block = x;
-            for (auto& s : perSample)
-                a.ossel.render (s, channel);
-            for (size_t start = 0; start < block.size(); start += 500) // host-sized blocks
-                b.ossel.renderBlock (block.data() + start, (int) std::min<size_t> (500, block.size() - start), channel);
-            ASSERT_EQ (perSample, block) << "mode " << mode << ", channel " << channel;
+            for (const float volume : { 0.7f, 0.0f })
+            {
+                a.ossel.setVolume (volume);
+                b.ossel.setVolume (volume);
+                perSample = block = x;
+                for (auto& s : perSample)
+                    a.ossel.render (s, channel);
+                for (size_t start = 0; start < block.size(); start += 500) // host-sized blocks
+                    b.ossel.renderBlock (block.data() + start, (int) std::min<size_t> (500, block.size() - start), channel);
+                ASSERT_EQ (0, std::memcmp (perSample.data(), block.data(), x.size() * sizeof (double)))
+                    << "mode " << mode << ", channel " << channel << ", volume " << volume;
+            }
         }
     }
 }
