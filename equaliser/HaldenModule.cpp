@@ -53,10 +53,7 @@ HaldenModule::HaldenModule (juce::String moduleName, juce::dsp::ProcessSpec modu
     }
 
     for (auto* f : { &shelfFilter, &airFilter })
-    {
-        f->setType (juce::dsp::StateVariableTPTFilterType::highpass);
         f->setResonance (1.0 / std::sqrt (2.0));
-    }
 
     soulClip.setCascadeMode (Ossel::clipCascade);
     soulStage.setCascadeMode (Ossel::stageCascade);
@@ -275,13 +272,12 @@ void HaldenModule::runDrift()
 }
 
 //==================================================================================================
-void HaldenModule::applyShelfSection (juce::AudioBuffer<double>& copy, juce::dsp::StateVariableTPTFilter<double>& filter,
+void HaldenModule::applyShelfSection (juce::AudioBuffer<double>& copy, TptHighpass& filter,
                                       float target, float& previous)
 {
     AudioBufferUtils::copyInto (work, copy);
 
-    juce::dsp::AudioBlock<double> block (copy);
-    filter.process (juce::dsp::ProcessContextReplacing<double> (block));
+    filter.process (juce::dsp::AudioBlock<double> (copy));
 
     const int n = copy.getNumSamples();
     const double start = previous;

@@ -5,6 +5,7 @@
 // drift, optionally confined to the mid or the side of a stereo signal. Three of them make the
 // processor's "Sweet" stage.
 
+#include "TptHighpass.h"
 #include "dsp/DriftSource.h"
 #include "dsp/MIIR2.h"
 #include "dsp/Ossel.h"
@@ -84,7 +85,7 @@ private:
     void checkBand (int band, float left, float right);
     void updateSoulVolumes();
     void updateO2Volumes();
-    void applyShelfSection (juce::AudioBuffer<double>& copy, juce::dsp::StateVariableTPTFilter<double>& filter,
+    void applyShelfSection (juce::AudioBuffer<double>& copy, TptHighpass& filter,
                             float target, float& previous);
     void addO2Difference (juce::AudioBuffer<double>& x);
     void runDrift();
@@ -98,7 +99,7 @@ private:
 
     std::unique_ptr<MIIR2> lowBump;
     std::array<BandFilters, 3> bandFilters;
-    juce::dsp::StateVariableTPTFilter<double> shelfFilter, airFilter;
+    TptHighpass shelfFilter, airFilter;
     float shelfGain = 1.0f, airGain = 1.0f, previousShelfGain = 1.0f, previousAirGain = 1.0f;
 
     stk::Stk rateHolder;
