@@ -3,11 +3,14 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace dot_product
 {
-BRENMOOR_VECTOR_CLONES
-double plain (const double* a, const double* b, size_t n) noexcept
+namespace
+{
+#define BRENMOOR_BODY __attribute__ ((always_inline)) inline
+BRENMOOR_BODY double plainBody (const double* a, const double* b, size_t n) noexcept
 {
     std::array<double, 8> s {};
     size_t k = 0;
@@ -19,22 +22,17 @@ double plain (const double* a, const double* b, size_t n) noexcept
     return ((s[0] + s[4]) + (s[1] + s[5])) + ((s[2] + s[6]) + (s[3] + s[7]));
 }
 
-namespace
-{
 // Four doubles; the compiler maps it to one AVX register or two SSE ones.
 using Four = double __attribute__ ((vector_size (32)));
 
 // Adds coefficient times the four values at p to sum (written so that no vector crosses a call).
-inline void addProducts (Four& sum, const Four& coefficient, const double* p) noexcept
+BRENMOOR_BODY void addProducts (Four& sum, const Four& coefficient, const double* p) noexcept
 {
     Four v;
     std::memcpy (&v, p, sizeof (v));
     sum += coefficient * v;
 }
-} // namespace
-
-BRENMOOR_VECTOR_CLONES
-void sliding (const double* x, const double* c, size_t taps, double* out, size_t outStride, size_t count) noexcept
+BRENMOOR_BODY void slidingBody (const double* x, const double* c, size_t taps, double* out, size_t outStride, size_t count) noexcept
 {
     constexpr size_t width = 16;
     size_t i = 0;
@@ -66,8 +64,7 @@ void sliding (const double* x, const double* c, size_t taps, double* out, size_t
         out[i * outStride] = sum;
     }
 }
-BRENMOOR_VECTOR_CLONES
-void slidingSymmetric (const double* x, const double* c, size_t taps, double* out, size_t outStride, size_t count) noexcept
+BRENMOOR_BODY void slidingSymmetricBody (const double* x, const double* c, size_t taps, double* out, size_t outStride, size_t count) noexcept
 {
     constexpr size_t width = 16;
     const size_t half = taps / 2;
@@ -120,6 +117,70 @@ void slidingSymmetric (const double* x, const double* c, size_t taps, double* ou
             sum += c[half] * x[i + half];
         out[i * outStride] = sum;
     }
+}
+
+#undef BRENMOOR_BODY
+
+// Each routine twice: for the baseline processor, and with AVX2 where the machine has it. No
+// fused multiply-add in either (this file is compiled with -ffp-contract=off), so every sum and
+// product rounds alike and both give the same bits; a test runs both.
+
+double plainPortable (const double* a, const double* b, size_t n) noexcept { return plainBody (a, b, n); }
+void slidingPortable (const double* x, const double* c, size_t taps, double* out, size_t outStride, size_t count) noexcept
+{
+    slidingBody (x, c, taps, out, outStride, count);
+}
+void slidingSymmetricPortable (const double* x, const double* c, size_t taps, double* out, size_t outStride, size_t count) noexcept
+{
+    slidingSymmetricBody (x, c, taps, out, outStride, count);
+}
+
+#if BRENMOOR_AVX2_DISPATCH
+__attribute__ ((target ("avx2"))) double plainAvx2 (const double* a, const double* b, size_t n) noexcept { return plainBody (a, b, n); }
+__attribute__ ((target ("avx2"))) void slidingAvx2 (const double* x, const double* c, size_t taps, double* out, size_t outStride,
+                                                    size_t count) noexcept
+{
+    slidingBody (x, c, taps, out, outStride, count);
+}
+__attribute__ ((target ("avx2"))) void slidingSymmetricAvx2 (const double* x, const double* c, size_t taps, double* out,
+                                                             size_t outStride, size_t count) noexcept
+{
+    slidingSymmetricBody (x, c, taps, out, outStride, count);
+}
+#endif
+} // namespace
+
+std::vector<Routines> availableRoutines()
+{
+    std::vector<Routines> all { { "portable", plainPortable, slidingPortable, slidingSymmetricPortable } };
+#if BRENMOOR_AVX2_DISPATCH
+    if (vector_clones::hasAvx2)
+        all.push_back ({ "AVX2", plainAvx2, slidingAvx2, slidingSymmetricAvx2 });
+#endif
+    return all;
+}
+
+namespace
+{
+// Chosen once, when the plug-in is loaded.
+const Routines chosen = []
+{
+#if BRENMOOR_AVX2_DISPATCH
+    if (vector_clones::hasAvx2)
+        return Routines { "AVX2", plainAvx2, slidingAvx2, slidingSymmetricAvx2 };
+#endif
+    return Routines { "portable", plainPortable, slidingPortable, slidingSymmetricPortable };
+}();
+} // namespace
+
+double plain (const double* a, const double* b, size_t n) noexcept { return chosen.plain (a, b, n); }
+void sliding (const double* x, const double* c, size_t taps, double* out, size_t outStride, size_t count) noexcept
+{
+    chosen.sliding (x, c, taps, out, outStride, count);
+}
+void slidingSymmetric (const double* x, const double* c, size_t taps, double* out, size_t outStride, size_t count) noexcept
+{
+    chosen.slidingSymmetric (x, c, taps, out, outStride, count);
 }
 
 bool isSymmetric (const double* c, size_t taps) noexcept

@@ -3,6 +3,7 @@
 // The inner products of the FIR filters (the oversamplers' half-band stages and the decimator).
 
 #include <cstddef>
+#include <vector>
 
 namespace dot_product
 {
@@ -24,4 +25,17 @@ void slidingSymmetric (const double* x, const double* c, size_t taps, double* ou
 
 // Whether the taps read the same backwards, bit for bit.
 bool isSymmetric (const double* c, size_t taps) noexcept;
+
+// The three routines compiled for one kind of processor. The functions above use the fastest the
+// machine has, chosen when the plug-in is loaded; every kind gives the same bits.
+struct Routines
+{
+    const char* name;
+    double (*plain) (const double*, const double*, size_t) noexcept;
+    void (*sliding) (const double*, const double*, size_t, double*, size_t, size_t) noexcept;
+    void (*slidingSymmetric) (const double*, const double*, size_t, double*, size_t, size_t) noexcept;
+};
+
+// The portable routines first, then those this machine can also run (for the tests).
+std::vector<Routines> availableRoutines();
 } // namespace dot_product

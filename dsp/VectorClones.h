@@ -29,3 +29,19 @@ inline const bool hasFusedMultiplyAdd = []
 #else
  #define BRENMOOR_FMA_DISPATCH 0
 #endif
+
+// Where the vector copies exist, a routine can also be compiled for AVX2 (without FMA) and chosen
+// at load through hasAvx2, so that a test can run both versions.
+#if BRENMOOR_FMA_DISPATCH
+ #define BRENMOOR_AVX2_DISPATCH 1
+namespace vector_clones
+{
+inline const bool hasAvx2 = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2");
+}();
+} // namespace vector_clones
+#else
+ #define BRENMOOR_AVX2_DISPATCH 0
+#endif

@@ -1,5 +1,5 @@
-// The filters' inner products: the symmetric slide against the plain one it replaces for
-// linear-phase taps.
+// The filters' inner products: every processor's version against the portable one, and the
+// symmetric slide against the plain one it replaces for linear-phase taps.
 
 #include "dsp/DotProduct.h"
 
@@ -7,12 +7,16 @@
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
-TEST (DotProduct, TheSymmetricSlideAgreesWithThePlainOneToRounding)
+TEST (DotProduct, EveryVersionGivesThePortableBitsAndTheSymmetricSlideAgreesToRounding)
 {
     // Odd and even lengths (with and without a centre tap), a count with a tail after the blocks
     // of sixteen, and a stride as the way up writes every other output.
+    const auto routines = dot_product::availableRoutines();
+    ASSERT_FALSE (routines.empty());
+    const auto& portable = routines.front();
     juce::Random random (11);
     for (const size_t taps : { (size_t) 1, (size_t) 2, (size_t) 40, (size_t) 41, (size_t) 64 })
         for (const size_t stride : { (size_t) 1, (size_t) 2 })
@@ -26,9 +30,10 @@ TEST (DotProduct, TheSymmetricSlideAgreesWithThePlainOneToRounding)
             std::vector<double> x (count + taps);
             for (auto& v : x)
                 v = 2.0 * random.nextDouble() - 1.0;
+
             std::vector<double> plain (count * stride, 7.0), folded (count * stride, 7.0);
-            dot_product::sliding (x.data(), c.data(), taps, plain.data(), stride, count);
-            dot_product::slidingSymmetric (x.data(), c.data(), taps, folded.data(), stride, count);
+            portable.sliding (x.data(), c.data(), taps, plain.data(), stride, count);
+            portable.slidingSymmetric (x.data(), c.data(), taps, folded.data(), stride, count);
             double worst = 0.0;
             for (size_t i = 0; i < count * stride; ++i)
                 worst = std::max (worst, std::abs (plain[i] - folded[i]));
@@ -36,6 +41,18 @@ TEST (DotProduct, TheSymmetricSlideAgreesWithThePlainOneToRounding)
             if (stride == 2)
             {
                 EXPECT_EQ (folded[1], 7.0) << "the outputs between are left alone";
+            }
+
+            for (const auto& version : routines)
+            {
+                SCOPED_TRACE (version.name);
+                std::vector<double> a (count * stride, 7.0), b (count * stride, 7.0);
+                version.sliding (x.data(), c.data(), taps, a.data(), stride, count);
+                version.slidingSymmetric (x.data(), c.data(), taps, b.data(), stride, count);
+                EXPECT_EQ (0, std::memcmp (a.data(), plain.data(), a.size() * sizeof (double)));
+                EXPECT_EQ (0, std::memcmp (b.data(), folded.data(), b.size() * sizeof (double)));
+                const auto p = version.plain (x.data(), c.data(), taps), q = portable.plain (x.data(), c.data(), taps);
+                EXPECT_EQ (0, std::memcmp (&p, &q, sizeof (double)));
             }
         }
 
