@@ -14,16 +14,20 @@ packages=(
     libicu-dev
     # the Debian package: its dependencies computed from the binaries, and its check
     dpkg-dev lintian
-    # tests and benchmarks
-    googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool poppler-utils
+    # tests
+    googletest libgtest-dev xvfb xauth xdotool poppler-utils
     # a real LV2 host for the editor-window tests, on JACK's dummy driver
     jalv jackd2
     # East Asian glyphs for preset names in those scripts (the editor tests draw them)
     fonts-noto-cjk
-    # checking builds: clang with its sanitizer and fuzzer runtimes
-    clang libclang-rt-14-dev
-    # peer plug-ins the host benchmark compares against
-    calf-plugins lsp-plugins-lv2
+    # checking builds: clang with the sanitizer and fuzzer runtimes of that same clang (the
+    # unversioned package follows Debian's default clang)
+    clang libclang-rt-dev
+    # only for the benchmarks: Google Benchmark, and the peer plug-ins the host benchmark
+    # compares against
+    libbenchmark-dev calf-plugins lsp-plugins-lv2
+    # only for regenerating the artwork (tools/artwork/generate.sh): palette compression
+    pngquant
     # the LV2 core and extension bundles an audio workstation has: the host tests must pass beside them
     lv2-dev
 )

@@ -17,15 +17,10 @@ fi
 # ccache: paths relative to the checkout, as tools/build.sh does.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
-# pngquant (Debian package) does the palette compression.
+# pngquant (Debian package, installed by tools/setup.sh) does the palette compression.
 if ! command -v pngquant >/dev/null 2>&1; then
-    sudo=""
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo="sudo"
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get install -y --no-install-recommends pngquant \
-        || { $sudo apt-get update && $sudo apt-get install -y --no-install-recommends pngquant; }
+    echo "generate.sh: pngquant is missing; run tools/setup.sh first" >&2
+    exit 1
 fi
 
 # The generator only needs the framework: no plug-in, tests or benchmarks in this tree.
