@@ -50,7 +50,7 @@ public:
 
         history.assign (length + (size_t) factor * chunkOutputs, Sample (0));
 
-        // For a signal held in pairs (each sample twice, as the own oversampler's hold gives
+        // For a signal held in pairs (each sample twice, as the hold oversampler gives
         // it), the two taps that meet the same value are added first.
         const size_t halfLength = factor == 2 ? length / 2 : 0;
         pairedCoefficients.assign (halfLength, Sample (0));
@@ -78,7 +78,7 @@ public:
 
     // The oversampled input is appended behind the filter's history a chunk at a time, so each
     // output's window is one contiguous run.
-    void decimate (const Sample* oversampledIn, Sample* out, unsigned long numOutputs, bool = false) noexcept
+    void decimate (const Sample* oversampledIn, Sample* out, unsigned long numOutputs) noexcept
     {
         const size_t n = length;
         for (unsigned long done = 0; done < numOutputs;)

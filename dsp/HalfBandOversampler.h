@@ -2,8 +2,9 @@
 
 // The framework's oversampler with half-band equiripple FIR stages, computed faster: the same
 // filter design, stage order, latency and output (to within rounding), but each stage runs as a
-// polyphase filter over ring buffers (HalfBandStage) instead of shifting its whole state every
-// sample. Non-integer latency only, as every user here asks for.
+// polyphase filter whose inputs are appended behind its history in one straight run
+// (HalfBandStage), instead of shifting its whole state every sample. Non-integer latency only,
+// as every user here asks for.
 
 #include "HalfBandStage.h"
 

@@ -144,7 +144,7 @@ void clipRun (double* samples, const double* volumes, int numSamples) noexcept
 }
 
 // True when every even sample and its odd neighbour, and their volumes, are the same bits: a
-// held signal at a steady volume, as the own oversampler gives the saturators.
+// held signal at a steady volume, as the hold oversampler gives the saturators.
 bool heldInPairs (const double* samples, const double* volumes, int numSamples) noexcept
 {
     if (numSamples % 2 != 0)
@@ -196,7 +196,7 @@ double Ossel::clipCascadeThird (double square) noexcept
 void Ossel::stageChunk (const double* x, int n, int channel, double* volumes, float* curved) noexcept
 {
     // The curves of the whole chunk come first; the DC blocker, which runs in order, follows.
-    // Each distinct input is curved once: the own oversampler holds every sample twice, and
+    // Each distinct input is curved once: the hold oversampler holds every sample twice, and
     // silence repeats.
     auto& smoother = volumeSmoothers[(size_t) channel];
     for (int i = 0; i < n; ++i)

@@ -25,7 +25,6 @@ public:
     };
 
     explicit Ossel (stk::Stk* rateHolder);
-    virtual ~Ossel() = default;
 
     void setCascadeMode (int mode);
     void prepare (double sampleRate);

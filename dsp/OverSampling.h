@@ -1,6 +1,6 @@
 #pragma once
 
-// The own 2x oversampler ("VINT."): the up-path holds each sample for two oversampled samples (in
+// The hold oversampler, 2x ("VINT."): the up-path holds each sample for two oversampled samples (in
 // single precision), the down-path is a windowed-sinc decimator in double precision. One pass up
 // and down delays by 19.75 base-rate samples: the hold's quarter sample plus the 81-tap filter's
 // 40 oversampled samples, less the half sample of the phase the decimator keeps.

@@ -15,18 +15,6 @@ bool noStageBypassModifierDown()
     const auto mods = juce::ModifierKeys::currentModifiers;
     return ! mods.isAltDown() && ! mods.isCommandDown();
 }
-
-// The stage flag each of these controls switches (the processor's order).
-int stageIndexOf (const juce::String& id)
-{
-    using P = PluginProcessor;
-    const juce::String* ids[] = { &P::pOomphSmoothingSldr, &P::pPoomphSmoothingSldr, &P::pSweetSlider,
-                                  &P::paramO2Slider, &P::pKneeSlider, &P::paramSaturationSlider };
-    for (int i = 0; i < 6; ++i)
-        if (id.equalsIgnoreCase (*ids[i]))
-            return i;
-    return -1;
-}
 } // namespace
 
 float PluginGUI::readLevel (bool combined, Globals::MeasuringPoints point, Globals::LevelType type, int channel) const noexcept
@@ -167,7 +155,7 @@ void PluginGUI::timerCallback (int timerID)
 
 void PluginGUI::disableParam (juce::Component& c, const juce::String& id)
 {
-    const int stage = stageIndexOf (id);
+    const int stage = PluginProcessor::stageOf (id);
     if (stage < 0 || ! bothStageBypassModifiersDown() || ! c.isMouseOver (false) || ! processor.isStageEnabled (stage))
         return;
     processor.setParam (id, false);
@@ -179,7 +167,7 @@ void PluginGUI::disableParam (juce::Component& c, const juce::String& id)
 
 void PluginGUI::enableParam (juce::Component& c, const juce::String& id)
 {
-    const int stage = stageIndexOf (id);
+    const int stage = PluginProcessor::stageOf (id);
     if (stage < 0 || ! noStageBypassModifierDown() || processor.isStageEnabled (stage))
         return;
     processor.setParam (id, true);

@@ -165,18 +165,23 @@ void PluginProcessor::setDriftSource (DriftSource* source) noexcept
     clipper->setDriftSource (driftSource);
 }
 
+int PluginProcessor::stageOf (const juce::String& parameterID) noexcept
+{
+    // In the order of Stage.
+    const juce::String* ids[numStages] = { &pOomphSmoothingSldr, &pPoomphSmoothingSldr, &pSweetSlider,
+                                           &paramO2Slider, &pKneeSlider, &paramSaturationSlider };
+    for (int i = 0; i < numStages; ++i)
+        if (parameterID.equalsIgnoreCase (*ids[i]))
+            return i;
+    return -1;
+}
+
 void PluginProcessor::setParam (juce::String parameterID, bool enabled)
 {
-    const juce::String* ids[] = { &pOomphSmoothingSldr, &pPoomphSmoothingSldr, &pSweetSlider,
-                                  &paramO2Slider, &pKneeSlider, &paramSaturationSlider };
-    for (size_t i = 0; i < 6; ++i)
-    {
-        if (parameterID.equalsIgnoreCase (*ids[i]))
-        {
-            stageEnabled[i].exchange (enabled);
-            if (i == 4)
-                clipper->kneeEnabled.store (enabled);
-            return;
-        }
-    }
+    const int stage = stageOf (parameterID);
+    if (stage < 0)
+        return;
+    stageEnabled[(size_t) stage].exchange (enabled);
+    if (stage == kneeStage)
+        clipper->kneeEnabled.store (enabled);
 }

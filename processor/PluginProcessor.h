@@ -131,10 +131,14 @@ public:
 
     //==============================================================================================
     // Stages and latency.
+    // The stages the editor's momentary bypass switches, each named by its knob's parameter ID.
+    enum Stage : int { oomphStage, poomphStage, sweetStage, o2Stage, kneeStage, saturationStage, numStages };
+    // The stage a control's parameter ID names (compared ignoring case), or -1.
+    static int stageOf (const juce::String& parameterID) noexcept;
     // Switches one stage on or off for the editor's stage bypass: the ID of the stage's control,
     // compared ignoring case. The knee control's ID also switches the clipper's knee.
     void setParam (juce::String parameterID, bool enabled);
-    bool isStageEnabled (int index) const noexcept { return stageEnabled[(size_t) index].load(); }
+    bool isStageEnabled (int stage) const noexcept { return stageEnabled[(size_t) stage].load(); }
 
     // The latency the current settings call for (what is reported to the host): the processed
     // path's true delay, the clipper's share included, rounded once to the nearest sample.
@@ -249,7 +253,7 @@ private:
     std::atomic<int> preparedChannels { 2 };
 
     ToneStages toneStages { mirrors, gainInMinDb };
-    std::array<std::atomic<bool>, 6> stageEnabled { { true, true, true, true, true, true } };
+    std::array<std::atomic<bool>, numStages> stageEnabled { { true, true, true, true, true, true } };
     std::unique_ptr<MasterGain> inputGain = std::make_unique<MasterGain>();
     std::unique_ptr<MasterGain> outputGain = std::make_unique<MasterGain>();
     std::unique_ptr<DSPMixer> dspMixer = std::make_unique<DSPMixer>();

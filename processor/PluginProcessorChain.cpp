@@ -95,18 +95,18 @@ void PluginProcessor::runChain (juce::AudioBuffer<double>& w)
     toneStages.processDriftFilter (w);
     toneStages.processSoul (w);
 
-    const bool sweetOn = switchOn (ParamIndex::sweetSwitch) && isStageEnabled (2);
+    const bool sweetOn = switchOn (ParamIndex::sweetSwitch) && isStageEnabled (sweetStage);
     if (sweetOn)
         toneStages.processSweetFirstHalf (w);
 
-    const bool saturationOn = isStageEnabled (5);
+    const bool saturationOn = isStageEnabled (saturationStage);
     const bool saturationFirst = mirror (ParamIndex::satPosition) == 0.0f;
     if (saturationFirst && saturationOn)
         toneStages.processMainSaturation (w);
 
-    if (isStageEnabled (0))
+    if (isStageEnabled (oomphStage))
         toneStages.processOomph (w);
-    if (isStageEnabled (1))
+    if (isStageEnabled (poomphStage))
         toneStages.processPoomph (w);
 
     multiply (w, makeUp);
@@ -115,7 +115,7 @@ void PluginProcessor::runChain (juce::AudioBuffer<double>& w)
         toneStages.processMainSaturation (w);
 
     // Output gain, Sweet's stereo module, the mix and O2, in the order the route switch selects.
-    const bool o2On = switchOn (ParamIndex::o2Switch) && isStageEnabled (3);
+    const bool o2On = switchOn (ParamIndex::o2Switch) && isStageEnabled (o2Stage);
     auto mix = [&]
     {
         AudioBufferUtils::copyInto (w, dspMixer->wetBuffer);

@@ -96,7 +96,7 @@ TEST (Ossel, BlockRenderEqualsSampleBySampleRenderOverTheWholeInputRange)
 {
     // The block path (vectorised clip cascade, the stage cascade's curves ahead of its DC blocker,
     // repeated inputs reusing the curve) against the per-sample path, bit for bit: during the
-    // volume ramp and after it, on a sweep across +-24, on held pairs as the own oversampler
+    // volume ramp and after it, on a sweep across +-24, on held pairs as the hold oversampler
     // makes them, and on zeros of both signs (their signs too) and tiny values.
     std::vector<double> x;
     for (int i = 0; i < 6000; ++i)
