@@ -32,6 +32,27 @@ BRENMOOR_BODY void addProducts (Four& sum, const Four& coefficient, const double
     std::memcpy (&v, p, sizeof (v));
     sum += coefficient * v;
 }
+
+// Adds coefficient times the sums of the four values at p and the four at q to sum.
+BRENMOOR_BODY void addPairProducts (Four& sum, const Four& coefficient, const double* p, const double* q) noexcept
+{
+    Four a, b;
+    std::memcpy (&a, p, sizeof (a));
+    std::memcpy (&b, q, sizeof (b));
+    sum += coefficient * (a + b);
+}
+
+// Sixteen sums, four to a vector, to every outStride-th place from out.
+BRENMOOR_BODY void storeSixteen (const Four& s0, const Four& s1, const Four& s2, const Four& s3, double* out, size_t outStride) noexcept
+{
+    double sums[16];
+    std::memcpy (sums, &s0, sizeof (s0));
+    std::memcpy (sums + 4, &s1, sizeof (s1));
+    std::memcpy (sums + 8, &s2, sizeof (s2));
+    std::memcpy (sums + 12, &s3, sizeof (s3));
+    for (size_t j = 0; j < 16; ++j)
+        out[j * outStride] = sums[j];
+}
 BRENMOOR_BODY void slidingBody (const double* x, const double* c, size_t taps, double* out, size_t outStride, size_t count) noexcept
 {
     constexpr size_t width = 16;
@@ -48,13 +69,7 @@ BRENMOOR_BODY void slidingBody (const double* x, const double* c, size_t taps, d
             addProducts (s2, coefficient, window + 8);
             addProducts (s3, coefficient, window + 12);
         }
-        double sums[width];
-        std::memcpy (sums, &s0, sizeof (s0));
-        std::memcpy (sums + 4, &s1, sizeof (s1));
-        std::memcpy (sums + 8, &s2, sizeof (s2));
-        std::memcpy (sums + 12, &s3, sizeof (s3));
-        for (size_t j = 0; j < width; ++j)
-            out[(i + j) * outStride] = sums[j];
+        storeSixteen (s0, s1, s2, s3, out + i * outStride, outStride);
     }
     for (; i < count; ++i)
     {
@@ -78,19 +93,10 @@ BRENMOOR_BODY void slidingSymmetricBody (const double* x, const double* c, size_
         for (size_t k = 0; k < half; ++k, ++front, --back)
         {
             const Four coefficient = Four {} + c[k];
-            Four a0, a1, a2, a3, b0, b1, b2, b3;
-            std::memcpy (&a0, front, sizeof (a0));
-            std::memcpy (&a1, front + 4, sizeof (a1));
-            std::memcpy (&a2, front + 8, sizeof (a2));
-            std::memcpy (&a3, front + 12, sizeof (a3));
-            std::memcpy (&b0, back, sizeof (b0));
-            std::memcpy (&b1, back + 4, sizeof (b1));
-            std::memcpy (&b2, back + 8, sizeof (b2));
-            std::memcpy (&b3, back + 12, sizeof (b3));
-            s0 += coefficient * (a0 + b0);
-            s1 += coefficient * (a1 + b1);
-            s2 += coefficient * (a2 + b2);
-            s3 += coefficient * (a3 + b3);
+            addPairProducts (s0, coefficient, front, back);
+            addPairProducts (s1, coefficient, front + 4, back + 4);
+            addPairProducts (s2, coefficient, front + 8, back + 8);
+            addPairProducts (s3, coefficient, front + 12, back + 12);
         }
         if (centre)
         {
@@ -100,13 +106,7 @@ BRENMOOR_BODY void slidingSymmetricBody (const double* x, const double* c, size_
             addProducts (s2, coefficient, front + 8);
             addProducts (s3, coefficient, front + 12);
         }
-        double sums[width];
-        std::memcpy (sums, &s0, sizeof (s0));
-        std::memcpy (sums + 4, &s1, sizeof (s1));
-        std::memcpy (sums + 8, &s2, sizeof (s2));
-        std::memcpy (sums + 12, &s3, sizeof (s3));
-        for (size_t j = 0; j < width; ++j)
-            out[(i + j) * outStride] = sums[j];
+        storeSixteen (s0, s1, s2, s3, out + i * outStride, outStride);
     }
     for (; i < count; ++i)
     {
@@ -150,28 +150,33 @@ __attribute__ ((target ("avx2"))) void slidingSymmetricAvx2 (const double* x, co
 #endif
 } // namespace
 
-std::vector<Routines> availableRoutines()
-{
-    std::vector<Routines> all { { "portable", plainPortable, slidingPortable, slidingSymmetricPortable } };
-#if BRENMOOR_AVX2_DISPATCH
-    if (vector_clones::hasAvx2)
-        all.push_back ({ "AVX2", plainAvx2, slidingAvx2, slidingSymmetricAvx2 });
-#endif
-    return all;
-}
-
 namespace
 {
+const Routines portable { "portable", plainPortable, slidingPortable, slidingSymmetricPortable };
+#if BRENMOOR_AVX2_DISPATCH
+const Routines avx2 { "AVX2", plainAvx2, slidingAvx2, slidingSymmetricAvx2 };
+#endif
+
 // Chosen once, when the plug-in is loaded.
 const Routines chosen = []
 {
 #if BRENMOOR_AVX2_DISPATCH
     if (vector_clones::hasAvx2)
-        return Routines { "AVX2", plainAvx2, slidingAvx2, slidingSymmetricAvx2 };
+        return avx2;
 #endif
-    return Routines { "portable", plainPortable, slidingPortable, slidingSymmetricPortable };
+    return portable;
 }();
 } // namespace
+
+std::vector<Routines> availableRoutines()
+{
+    std::vector<Routines> all { portable };
+#if BRENMOOR_AVX2_DISPATCH
+    if (vector_clones::hasAvx2)
+        all.push_back (avx2);
+#endif
+    return all;
+}
 
 double plain (const double* a, const double* b, size_t n) noexcept { return chosen.plain (a, b, n); }
 void sliding (const double* x, const double* c, size_t taps, double* out, size_t outStride, size_t count) noexcept
