@@ -1,6 +1,7 @@
 // The main panel: what its controls do beyond editing their parameters, and its timers.
 
 #include "GUI.h"
+#include "QueuedInput.h"
 
 namespace
 {
@@ -123,6 +124,10 @@ void PluginGUI::timerCallback (int timerID)
     }
     if (timerID != 0)
         return;
+
+    // A click the window system read off the connection but never handed over is handled now,
+    // not at the next movement of the mouse.
+    queued_input::deliver();
 
     const bool showDualMono = processor.getPreparedChannels() >= 2;
     if (dualMonoButton.isVisible() != showDualMono)

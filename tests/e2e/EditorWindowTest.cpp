@@ -155,8 +155,9 @@ TEST_P (EditorWindow, ThePresetListLoadsWhatIsChosen)
     const auto list = design (257.0f, 12.0f);
     const auto listHeight = (int) (19.0f * (float) bounds().getHeight() / 552.0f);
     const auto secondEntry = list + juce::Point<int> (0, listHeight * 2);
-    // The open menu's light cells cover the dark panel below the list.
-    const auto menuIsOpen = [&] { return screen::meanBrightness ({ secondEntry.x - 20, secondEntry.y - 3, 40, 6 }) > 120.0; };
+    // The open menu's window covers the panel below the list (its entries' brightness would not
+    // tell: the entry under the pointer is highlighted dark).
+    const auto menuIsOpen = [&] { return screen::popupShowsAt (secondEntry, bounds()); };
     for (int attempt = 0; attempt < 3 && ! menuIsOpen(); ++attempt)
     {
         xdotool ("mousemove " + at (list));

@@ -2,6 +2,7 @@
 // the momentary stage bypass, the linked knobs, and the host's notice of state changes.
 
 #include "PanelFixture.h"
+#include "editor/QueuedInput.h"
 
 using namespace editor_testing;
 using P = PluginProcessor;
@@ -128,6 +129,25 @@ TEST_F (Panel, HoldingAltAndCtrlOverAStageKnobSwitchesTheStageOffUntilBothAreRel
     EXPECT_TRUE (processor->isStageEnabled (2));
     EXPECT_EQ (panel->sweetSlider.getAlpha(), 1.0f);
     EXPECT_TRUE (panel->sweetSlider.isEnabled());
+}
+
+TEST_F (Panel, PointerEventsAlreadyReadOffTheDisplayReachTheControlsOnTheNextTick)
+{
+    showOnScreen();
+    juce::Desktop::setMousePosition (panel->getScreenBounds().getBottomRight() + juce::Point<int> (100, 100));
+    message_loop::runFor (100);
+    ASSERT_FALSE (panel->sweetSlider.isMouseOver (false));
+
+    // The pointer moves onto the knob; asking where it is then waits for the display's answer,
+    // which reads the movement's events off the connection before it, as a menu's poll does.
+    juce::Desktop::setMousePosition (panel->sweetSlider.getScreenBounds().getCentre());
+    juce::Desktop::getMousePosition();
+    ASSERT_GT (queued_input::waiting(), 0);
+    EXPECT_FALSE (panel->sweetSlider.isMouseOver (false)) << "read, not yet handled";
+
+    panel->timerCallback (0);
+    EXPECT_EQ (queued_input::waiting(), 0);
+    EXPECT_TRUE (panel->sweetSlider.isMouseOver (false));
 }
 
 TEST_F (Panel, ShiftDraggingTheDriveMovesTheOutputTheOtherWay)
