@@ -6,6 +6,7 @@
 // agree with the plain sum over each window to rounding.
 
 #include "DotProduct.h"
+#include "HeldInPairs.h"
 
 #include <juce_core/juce_core.h>
 
@@ -133,14 +134,6 @@ public:
     double getOversampledRate() const noexcept { return oversampledRate; }
 
 private:
-    static bool heldInPairs (const Sample* x, size_t count) noexcept
-    {
-        bool same = true;
-        for (size_t k = 0; k + 1 < count; k += 2)
-            same &= x[k] == x[k + 1];
-        return same;
-    }
-
     static Sample dot (const Sample* a, const Sample* b, size_t count) noexcept
     {
         if constexpr (std::is_same_v<Sample, double>)

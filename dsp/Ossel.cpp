@@ -1,6 +1,7 @@
 #include "Ossel.h"
+#include "ClipKernels.h"
+#include "HeldInPairs.h"
 #include "LibrarySine.h"
-#include "VectorClones.h"
 
 #include <cmath>
 #include <cstdint>
@@ -60,7 +61,7 @@ void Ossel::satRender (double& sample, int channel) noexcept
     sample = (double) (1.0f - g) * sample + y;
 }
 
-namespace ossel_loops
+namespace
 {
 bool sameBits (float a, float b) noexcept
 {
@@ -70,106 +71,16 @@ bool sameBits (float a, float b) noexcept
     return x == y;
 }
 
-// A third of a float's square, rounded as the division rounds. With a fused multiply-add the
-// division becomes a product by the rounded reciprocal and one correction step: the remainder
-// s - 3q is exact in a fused operation, and q + r/3 then rounds to the quotient itself for every
-// float s (each of the 2^24 significands is checked by a test).
-template <bool fused>
-inline double thirdOf (double s) noexcept
-{
-    if constexpr (fused)
-    {
-        constexpr double reciprocal = 1.0 / 3.0;
-        const double q = s * reciprocal;
-        const double r = std::fma (-3.0, q, s);
-        return std::fma (r, reciprocal, q);
-    }
-    else
-    {
-        return s / 3.0;
-    }
-}
-
-// The clip cascade with its blend over a run, given each sample's smoothed volume, exactly as
-// the per-sample render computes it. Every sample is independent of the others, so the loop
-// vectorises.
-template <bool fused>
-inline void clipLoop (double* samples, const double* volumes, int numSamples) noexcept
-{
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float g = (float) volumes[i];
-        const float x = (float) ((double) g * samples[i]);
-        const float raised = x < -1.0f ? -1.0f : x; // as jlimit (-1, 1, x), NaN passing through
-        float a = 1.0f < raised ? 1.0f : raised;
-        for (int pass = 0; pass < 3; ++pass)
-        {
-            const float squared = a * a;
-            a = (float) ((1.0 - thirdOf<fused> ((double) squared)) * (1.5 * (double) a));
-        }
-        samples[i] = (double) (1.0f - g) * samples[i] + (double) (a * kGainCompensate);
-    }
-}
-
-BRENMOOR_VECTOR_CLONES
-void clipRunDividing (double* samples, const double* volumes, int numSamples) noexcept
-{
-    clipLoop<false> (samples, volumes, numSamples);
-}
-
-#if BRENMOOR_FMA_DISPATCH
-BRENMOOR_FMA_TARGET
-double thirdFused (double s) noexcept
-{
-    return thirdOf<true> (s);
-}
-
-BRENMOOR_FMA_TARGET
-void clipRunFused (double* samples, const double* volumes, int numSamples) noexcept
-{
-    clipLoop<true> (samples, volumes, numSamples);
-}
-#endif
-
-void clipRun (double* samples, const double* volumes, int numSamples) noexcept
-{
-#if BRENMOOR_FMA_DISPATCH
-    if (vector_clones::hasFusedMultiplyAdd)
-    {
-        clipRunFused (samples, volumes, numSamples);
-        return;
-    }
-#endif
-    clipRunDividing (samples, volumes, numSamples);
-}
-
-// True when every even sample and its odd neighbour, and their volumes, are the same bits: a
-// held signal at a steady volume, as the hold oversampler gives the saturators.
-bool heldInPairs (const double* samples, const double* volumes, int numSamples) noexcept
-{
-    if (numSamples % 2 != 0)
-        return false;
-    std::uint64_t differences = 0;
-    for (int i = 0; i < numSamples; i += 2)
-    {
-        std::uint64_t s0 = 0, s1 = 0, v0 = 0, v1 = 0;
-        std::memcpy (&s0, samples + i, sizeof (s0));
-        std::memcpy (&s1, samples + i + 1, sizeof (s1));
-        std::memcpy (&v0, volumes + i, sizeof (v0));
-        std::memcpy (&v1, volumes + i + 1, sizeof (v1));
-        differences |= (s0 ^ s1) | (v0 ^ v1);
-    }
-    return differences == 0;
-}
-
 // The clip cascade over a chunk of at most 64 samples. The curve depends on nothing but the
-// sample and its volume, so a chunk held in pairs is curved once per pair and copied.
+// sample and its volume, so a chunk held in pairs (a held signal at a steady volume, as the hold
+// oversampler gives the saturators) is curved once per pair and copied.
 void clipChunk (double* samples, const double* volumes, int numSamples) noexcept
 {
     std::array<double, 32> once {}, onceVolumes {};
-    if (numSamples > (int) (2 * once.size()) || ! heldInPairs (samples, volumes, numSamples))
+    if (numSamples > (int) (2 * once.size()) || ! heldInPairs (samples, (size_t) numSamples)
+        || ! heldInPairs (volumes, (size_t) numSamples))
     {
-        clipRun (samples, volumes, numSamples);
+        clip_kernels::clipRun (samples, volumes, numSamples);
         return;
     }
     const int pairs = numSamples / 2;
@@ -178,19 +89,15 @@ void clipChunk (double* samples, const double* volumes, int numSamples) noexcept
         once[(size_t) k] = samples[2 * k];
         onceVolumes[(size_t) k] = volumes[2 * k];
     }
-    clipRun (once.data(), onceVolumes.data(), pairs);
+    clip_kernels::clipRun (once.data(), onceVolumes.data(), pairs);
     for (int k = 0; k < pairs; ++k)
         samples[2 * k] = samples[2 * k + 1] = once[(size_t) k];
 }
-} // namespace ossel_loops
+} // namespace
 
 double Ossel::clipCascadeThird (double square) noexcept
 {
-#if BRENMOOR_FMA_DISPATCH
-    if (vector_clones::hasFusedMultiplyAdd)
-        return ossel_loops::thirdFused (square);
-#endif
-    return ossel_loops::thirdOf<false> (square);
+    return clip_kernels::third (square);
 }
 
 void Ossel::stageChunk (const double* x, int n, int channel, double* volumes, float* curved) noexcept
@@ -209,7 +116,7 @@ void Ossel::stageChunk (const double* x, int n, int channel, double* volumes, fl
     // Without a repeat (a free signal at the base rate) the chunk is curved as it stands.
     int repeats = 0;
     for (int i = 1; i < n; ++i)
-        repeats += ossel_loops::sameBits (inputs[(size_t) i], inputs[(size_t) i - 1]) ? 1 : 0;
+        repeats += sameBits (inputs[(size_t) i], inputs[(size_t) i - 1]) ? 1 : 0;
     if (repeats == 0)
     {
         stageShapes (inputs.data(), curved, n);
@@ -223,7 +130,7 @@ void Ossel::stageChunk (const double* x, int n, int channel, double* volumes, fl
     int count = 1;
     for (int i = 1; i < n; ++i)
     {
-        if (! ossel_loops::sameBits (inputs[(size_t) i], distinct[(size_t) count - 1]))
+        if (! sameBits (inputs[(size_t) i], distinct[(size_t) count - 1]))
             distinct[(size_t) count++] = inputs[(size_t) i];
         shapeOf[(size_t) i] = count - 1;
     }
@@ -239,39 +146,59 @@ inline double Ossel::blockAndBlend (double x, double volume, float curved, OnePo
     return (double) (1.0f - g) * x + (double) (out * kAltGainCompensate);
 }
 
-template <bool stage>
-void Ossel::renderRun (double* samples, int numSamples, int channel) noexcept
+// One channel of one saturator in the stage cascade.
+struct Ossel::StageLane
+{
+    Ossel* ossel;
+    double* x;
+    int channel;
+};
+
+template <size_t count>
+void Ossel::runStageLanes (const std::array<StageLane, count>& lanes, int numSamples) noexcept
+{
+    // A chunk's curves come first; the DC blockers, which run in order, follow. The lanes'
+    // blockers step together: each is a chain of dependent operations, and chains side by side
+    // keep the processor busy while any one of them waits. The blockers' states are local, so
+    // that they stay in registers while the samples are written.
+    std::array<OnePoleLP::Running, count> blockers;
+    std::array<std::array<double, chunkLength>, count> volumes;
+    std::array<std::array<float, chunkLength>, count> curved;
+    for (size_t k = 0; k < count; ++k)
+        blockers[k] = lanes[k].ossel->dcBlockers[(size_t) lanes[k].channel].start();
+    for (int start = 0; start < numSamples; start += chunkLength)
+    {
+        const int n = juce::jmin (chunkLength, numSamples - start);
+        for (size_t k = 0; k < count; ++k)
+            lanes[k].ossel->stageChunk (lanes[k].x + start, n, lanes[k].channel, volumes[k].data(), curved[k].data());
+        for (int i = 0; i < n; ++i)
+            for (size_t k = 0; k < count; ++k)
+                lanes[k].x[start + i] = blockAndBlend (lanes[k].x[start + i], volumes[k][(size_t) i], curved[k][(size_t) i], blockers[k]);
+    }
+    for (size_t k = 0; k < count; ++k)
+        lanes[k].ossel->dcBlockers[(size_t) lanes[k].channel].finish (blockers[k]);
+}
+
+void Ossel::renderClip (double* samples, int numSamples, int channel) noexcept
 {
     // The volume ramp is worked out for a chunk first, then the curve runs over the chunk.
     std::array<double, chunkLength> volumes;
+    auto& smoother = volumeSmoothers[(size_t) channel];
     for (int start = 0; start < numSamples; start += chunkLength)
     {
         const int n = juce::jmin (chunkLength, numSamples - start);
         auto* x = samples + start;
-        if constexpr (stage)
+        if (! smoother.isSmoothing() && smoother.getCurrentValue() == 0.0)
         {
-            std::array<float, chunkLength> curved;
-            stageChunk (x, n, channel, volumes.data(), curved.data());
-            auto blocker = dcBlockers[(size_t) channel].start();
+            // At a steady volume of zero the clip cascade's blend is the sample plus a zero of
+            // its sign (NaN for an infinite one): the same bits, without the curve.
             for (int i = 0; i < n; ++i)
-                x[i] = blockAndBlend (x[i], volumes[(size_t) i], curved[(size_t) i], blocker);
-            dcBlockers[(size_t) channel].finish (blocker);
+                x[i] += 0.0 * x[i];
+            continue;
         }
-        else
-        {
-            auto& smoother = volumeSmoothers[(size_t) channel];
-            if (! smoother.isSmoothing() && smoother.getCurrentValue() == 0.0)
-            {
-                // At a steady volume of zero the clip cascade's blend is the sample plus a zero
-                // of its sign (NaN for an infinite one): the same bits, without the curve.
-                for (int i = 0; i < n; ++i)
-                    x[i] += 0.0 * x[i];
-                continue;
-            }
-            for (int i = 0; i < n; ++i)
-                volumes[(size_t) i] = smoother.getNextValue();
-            ossel_loops::clipChunk (x, volumes.data(), n);
-        }
+        for (int i = 0; i < n; ++i)
+            volumes[(size_t) i] = smoother.getNextValue();
+        clipChunk (x, volumes.data(), n);
     }
 }
 
@@ -280,9 +207,13 @@ void Ossel::renderBlock (double* samples, int numSamples, int channel) noexcept
     if (renderFunction == &Ossel::cleanRender || channel < 0 || channel > 1)
         return;
     if (cascadeFunction == &Ossel::satStageCascade)
-        renderRun<true> (samples, numSamples, channel);
+    {
+        runStageLanes (std::array<StageLane, 1> { { { this, samples, channel } } }, numSamples);
+    }
     else
-        renderRun<false> (samples, numSamples, channel);
+    {
+        renderClip (samples, numSamples, channel);
+    }
 }
 
 void Ossel::renderChannels (double* const* channels, int numChannels, int numSamples) noexcept
@@ -299,32 +230,11 @@ void Ossel::renderStereo (double* left, double* right, int numSamples) noexcept
         return;
     if (cascadeFunction != &Ossel::satStageCascade)
     {
-        renderRun<false> (left, numSamples, 0);
-        renderRun<false> (right, numSamples, 1);
+        renderClip (left, numSamples, 0);
+        renderClip (right, numSamples, 1);
         return;
     }
-
-    // The two channels' DC blockers step together: each is a chain of dependent operations, and
-    // two chains side by side keep the processor busy while either one waits.
-    std::array<double, chunkLength> volumesL, volumesR;
-    std::array<float, chunkLength> curvedL, curvedR;
-    auto blockerL = dcBlockers[0].start();
-    auto blockerR = dcBlockers[1].start();
-    for (int start = 0; start < numSamples; start += chunkLength)
-    {
-        const int n = juce::jmin (chunkLength, numSamples - start);
-        auto* l = left + start;
-        auto* r = right + start;
-        stageChunk (l, n, 0, volumesL.data(), curvedL.data());
-        stageChunk (r, n, 1, volumesR.data(), curvedR.data());
-        for (int i = 0; i < n; ++i)
-        {
-            l[i] = blockAndBlend (l[i], volumesL[(size_t) i], curvedL[(size_t) i], blockerL);
-            r[i] = blockAndBlend (r[i], volumesR[(size_t) i], curvedR[(size_t) i], blockerR);
-        }
-    }
-    dcBlockers[0].finish (blockerL);
-    dcBlockers[1].finish (blockerR);
+    runStageLanes (std::array<StageLane, 2> { { { this, left, 0 }, { this, right, 1 } } }, numSamples);
 }
 
 void Ossel::renderTwo (Ossel& first, double* const* firstChannels, Ossel& second, double* const* secondChannels,
@@ -338,32 +248,9 @@ void Ossel::renderTwo (Ossel& first, double* const* firstChannels, Ossel& second
         second.renderChannels (secondChannels, numChannels, numSamples);
         return;
     }
-
-    // Four DC blockers (two saturators, two channels each) step together.
-    struct Lane
-    {
-        Ossel& ossel;
-        double* x;
-        int channel;
-        OnePoleLP::Running blocker;
-        std::array<double, chunkLength> volumes;
-        std::array<float, chunkLength> curved;
-    };
-    std::array<Lane, 4> lanes { Lane { first, firstChannels[0], 0, first.dcBlockers[0].start(), {}, {} },
-                                Lane { first, firstChannels[1], 1, first.dcBlockers[1].start(), {}, {} },
-                                Lane { second, secondChannels[0], 0, second.dcBlockers[0].start(), {}, {} },
-                                Lane { second, secondChannels[1], 1, second.dcBlockers[1].start(), {}, {} } };
-    for (int start = 0; start < numSamples; start += chunkLength)
-    {
-        const int n = juce::jmin (chunkLength, numSamples - start);
-        for (auto& lane : lanes)
-            lane.ossel.stageChunk (lane.x + start, n, lane.channel, lane.volumes.data(), lane.curved.data());
-        for (int i = 0; i < n; ++i)
-            for (auto& lane : lanes)
-                lane.x[start + i] = blockAndBlend (lane.x[start + i], lane.volumes[(size_t) i], lane.curved[(size_t) i], lane.blocker);
-    }
-    for (auto& lane : lanes)
-        lane.ossel.dcBlockers[(size_t) lane.channel].finish (lane.blocker);
+    runStageLanes (std::array<StageLane, 4> { { { &first, firstChannels[0], 0 }, { &first, firstChannels[1], 1 },
+                                                { &second, secondChannels[0], 0 }, { &second, secondChannels[1], 1 } } },
+                   numSamples);
 }
 
 double Ossel::satClipCascade (double x, int) noexcept

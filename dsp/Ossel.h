@@ -31,7 +31,9 @@ public:
     void setVolume (float v);
     float getVolume() const noexcept { return volume; }
 
-    // The per-sample call: clean until the first setVolume, saturating from then on.
+    // The reference: the saturator sample by sample, written as plainly as the sound is defined
+    // (clean until the first setVolume, saturating from then on). The chain runs the block calls
+    // below; the tests hold every one of them to these bits.
     void render (double& sample, int channel) noexcept { (this->*renderFunction) (sample, channel); }
 
     // The same as render on every sample of a run of one channel, in order, with the choice of
@@ -46,9 +48,9 @@ public:
     static void renderTwo (Ossel& first, double* const* firstChannels, Ossel& second, double* const* secondChannels,
                            int numChannels, int numSamples) noexcept;
 
+    // The reference's steps, per sample.
     void satRender (double& sample, int channel) noexcept;
     void cleanRender (double&, int) noexcept {}
-
     double satClipCascade (double x, int channel) noexcept;
     double satStageCascade (double x, int channel) noexcept;
 
@@ -65,8 +67,11 @@ public:
 private:
     static constexpr int chunkLength = 64;
 
-    template <bool stage>
-    void renderRun (double* samples, int numSamples, int channel) noexcept;
+    struct StageLane;
+    // The stage cascade over lanes that do not depend on each other, worked side by side.
+    template <size_t count>
+    static void runStageLanes (const std::array<StageLane, count>& lanes, int numSamples) noexcept;
+    void renderClip (double* samples, int numSamples, int channel) noexcept;
     void renderStereo (double* left, double* right, int numSamples) noexcept;
     void stageChunk (const double* x, int n, int channel, double* volumes, float* curved) noexcept;
     static double blockAndBlend (double x, double volume, float curved, OnePoleLP::Running& blocker) noexcept;

@@ -1,8 +1,11 @@
-// The own 2x oversampler: the hold, the decimating filter, its latency and its channel rules.
+// The hold oversampler (2x): the hold, the decimating filter, its latency and its channel rules.
 
+#include "dsp/HeldInPairs.h"
 #include "dsp/OverSampling.h"
 
 #include <array>
+#include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,24 @@ juce::AudioBuffer<double> roundTrip (OverSampling& os, juce::AudioBuffer<double>
     return block;
 }
 } // namespace
+
+TEST (HeldInPairs, ComparesBitsAndWantsWholePairs)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case { std::vector<double> run; bool held; };
+    const Case cases[] = {
+        { {}, true },
+        { { 1.0, 1.0, -2.5, -2.5 }, true },
+        { { 1.0, 1.0, -2.5, -2.4 }, false },
+        { { 1.0, 1.0, -2.5 }, false },     // an odd run
+        { { -0.0, 0.0 }, false },          // equal values, different bits
+        { { nan, nan, 3.0, 3.0 }, true },  // the same NaN twice
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (heldInPairs (c.run.data(), c.run.size()), c.held) << c.run.size();
+    const float pair[] = { 0.25f, 0.25f };
+    EXPECT_TRUE (heldInPairs (pair, 2));
+}
 
 TEST (Decimator, EightyOneTapsOneLeadingZeroUnityAtDC)
 {

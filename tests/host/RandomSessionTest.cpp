@@ -213,7 +213,7 @@ TEST_P (RandomSession, StaysFiniteKeepsItsLatencyAndRestoresWhatItSaved)
         }
         else if (! clipping && type == 0)
         {
-            EXPECT_EQ (latency, 40); // the own 2x oversampler of "VINT."
+            EXPECT_EQ (latency, 40); // the hold oversampler (2x) of "VINT."
         }
         else
         {
