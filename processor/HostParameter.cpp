@@ -1,19 +1,19 @@
 #include "HostParameter.h"
 
 HostParameter::HostParameter (const juce::ParameterID& id,
-                              const juce::String& name,
-                              juce::NormalisableRange<float> range,
+                              const juce::String& parameterName,
+                              juce::NormalisableRange<float> parameterRange,
                               float defaultValue,
                               const juce::AudioParameterFloatAttributes& attributes,
                               ParameterSteps s)
-    : juce::AudioParameterFloat (id, name, range, defaultValue, attributes),
+    : juce::AudioParameterFloat (id, parameterName, parameterRange, defaultValue, attributes),
       textToValue (attributes.getValueFromStringFunction() != nullptr
                        ? attributes.getValueFromStringFunction()
                        : [] (const juce::String& text) { return text.getFloatValue(); }),
       steps (s)
 {
     // A choice has one position per whole step of its range.
-    jassert (steps != ParameterSteps::choice || range.interval >= 1.0f);
+    jassert (steps != ParameterSteps::choice || parameterRange.interval >= 1.0f);
 }
 
 int HostParameter::getNumSteps() const
@@ -24,8 +24,8 @@ int HostParameter::getNumSteps() const
             return 2;
         case ParameterSteps::choice:
         {
-            const auto& range = getNormalisableRange();
-            return juce::roundToInt ((range.end - range.start) / range.interval) + 1;
+            const auto& r = getNormalisableRange();
+            return juce::roundToInt ((r.end - r.start) / r.interval) + 1;
         }
         case ParameterSteps::continuous:
             break;
@@ -43,9 +43,9 @@ float HostParameter::getValueForText (const juce::String& text) const
         const int count = getNumSteps();
         for (int i = 0; i < count; ++i)
         {
-            const float value = (float) i / (float) (count - 1);
-            if (shown.getText (value, 1024).trim().equalsIgnoreCase (wanted))
-                return value;
+            const float position = (float) i / (float) (count - 1);
+            if (shown.getText (position, 1024).trim().equalsIgnoreCase (wanted))
+                return position;
         }
     }
     // Text that holds no number changes nothing: the value stays where it is.

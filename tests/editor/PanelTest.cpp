@@ -110,23 +110,23 @@ TEST_F (Panel, HoldingAltAndCtrlOverAStageKnobSwitchesTheStageOffUntilBothAreRel
     using M = juce::ModifierKeys;
     juce::ModifierKeys::currentModifiers = M (M::commandModifier);
     panel->timerCallback (0);
-    EXPECT_TRUE (processor->isStageEnabled (2)) << "Ctrl alone does nothing";
+    EXPECT_TRUE (processor->isStageEnabled (P::sweetStage)) << "Ctrl alone does nothing";
 
     juce::ModifierKeys::currentModifiers = M (M::altModifier | M::commandModifier);
     panel->timerCallback (0);
-    EXPECT_FALSE (processor->isStageEnabled (2));
+    EXPECT_FALSE (processor->isStageEnabled (P::sweetStage));
     EXPECT_NEAR (panel->sweetSlider.getAlpha(), 0.5f, 0.01f);
     EXPECT_FALSE (panel->sweetSlider.isEnabled());
     EXPECT_FALSE (panel->sweetLook.stageActive);
-    EXPECT_TRUE (processor->isStageEnabled (5)) << "only the stage under the pointer";
+    EXPECT_TRUE (processor->isStageEnabled (P::saturationStage)) << "only the stage under the pointer";
 
     juce::ModifierKeys::currentModifiers = M (M::altModifier);
     panel->timerCallback (0);
-    EXPECT_FALSE (processor->isStageEnabled (2)) << "releasing one key keeps it off";
+    EXPECT_FALSE (processor->isStageEnabled (P::sweetStage)) << "releasing one key keeps it off";
 
     juce::ModifierKeys::currentModifiers = {};
     panel->timerCallback (0);
-    EXPECT_TRUE (processor->isStageEnabled (2));
+    EXPECT_TRUE (processor->isStageEnabled (P::sweetStage));
     EXPECT_EQ (panel->sweetSlider.getAlpha(), 1.0f);
     EXPECT_TRUE (panel->sweetSlider.isEnabled());
 }

@@ -108,11 +108,11 @@ TEST (ToneStages, StageSwitchesTakeTheControlsIdsIgnoringCase)
 {
     PluginProcessor p;
     p.setParam ("VX_KORV_CLIP_KNEE_SLDR", false);
-    EXPECT_FALSE (p.isStageEnabled (4));
+    EXPECT_FALSE (p.isStageEnabled (P::kneeStage));
     EXPECT_FALSE (p.getClipper().kneeEnabled.load());
     p.setParam (P::pSweetSlider, false);
-    EXPECT_FALSE (p.isStageEnabled (2));
+    EXPECT_FALSE (p.isStageEnabled (P::sweetStage));
     p.setParam ("vx_korv_mix_sldr", false);
-    for (int i : { 0, 1, 3, 5 })
-        EXPECT_TRUE (p.isStageEnabled (i));
+    for (int stage : { P::oomphStage, P::poomphStage, P::o2Stage, P::saturationStage })
+        EXPECT_TRUE (p.isStageEnabled (stage));
 }

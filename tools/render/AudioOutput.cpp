@@ -277,9 +277,9 @@ juce::Result AudioOutput::write (const juce::AudioBuffer<double>& audio, int sta
 juce::String AudioOutput::reasonForShortWrite() const
 {
     // A write that stopped part-way leaves no error number: find out which limit it met.
-    const auto written = replacement != nullptr ? replacement->getTemporaryFile().getSize() : (juce::int64) 0;
+    const auto bytesWritten = replacement != nullptr ? replacement->getTemporaryFile().getSize() : (juce::int64) 0;
     struct rlimit limit {};
-    if (getrlimit (RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && written >= (juce::int64) limit.rlim_cur - 65536)
+    if (getrlimit (RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && bytesWritten >= (juce::int64) limit.rlim_cur - 65536)
         return "the file size limit of this process (" + juce::String ((juce::int64) limit.rlim_cur) + " bytes, ulimit -f) was reached";
     struct statvfs disk {};
     const auto folder = replacement != nullptr ? replacement->getTemporaryFile().getParentDirectory().getFullPathName() : juce::String (".");
