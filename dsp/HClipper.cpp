@@ -1,6 +1,7 @@
 #include "HClipper.h"
 
 #include "AudioBufferUtils.h"
+#include "equaliser/HaldenBandFilter.h"
 
 namespace
 {

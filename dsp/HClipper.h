@@ -7,7 +7,6 @@
 #include "DriftSource.h"
 #include "HalfBandOversampler.h"
 #include "FractionalDelay.h"
-#include "equaliser/HaldenBandFilter.h"
 
 #include <juce_dsp/juce_dsp.h>
 #include <juce_events/juce_events.h>
@@ -15,6 +14,8 @@
 #include <array>
 #include <atomic>
 #include <memory>
+
+class HaldenBandFilter;
 
 class HClipper : public juce::MultiTimer
 {

@@ -2,7 +2,7 @@
 
 #include "GuideViewer.h"
 #include "presets/PresetFile.h"
-#include "processor/StateNumber.h"
+#include "utilities/StateNumber.h"
 #include "resources/ImageCatalogue.h"
 
 juce::File PluginEditor::userGuideFolder()

@@ -1,8 +1,8 @@
 #include "PresetFile.h"
 
 #include "FileReplacement.h"
-#include "processor/Utf8.h"
-#include "processor/XmlCheck.h"
+#include "utilities/Utf8.h"
+#include "utilities/XmlCheck.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

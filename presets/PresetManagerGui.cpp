@@ -2,7 +2,7 @@
 
 #include "PresetFile.h"
 #include "looks/FontFallback.h"
-#include "processor/StateNumber.h"
+#include "utilities/StateNumber.h"
 
 PresetManagerGui::PresetManagerGui (PluginProcessor& p)
     : juce::AudioProcessorEditor (p), processor (p)

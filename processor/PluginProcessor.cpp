@@ -2,7 +2,6 @@
 
 #include "PluginProcessor.h"
 
-#include "editor/PluginEditor.h"
 
 PluginProcessor::PluginProcessor (StartUp startUp)
     : juce::AudioProcessor (BusesProperties()
@@ -43,11 +42,6 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
         return false;
     return layouts.getMainInputChannelSet() == out;
-}
-
-juce::AudioProcessorEditor* PluginProcessor::createEditor()
-{
-    return new PluginEditor (*this);
 }
 
 //==================================================================================================

@@ -95,6 +95,8 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     bool hasEditor() const override { return true; }
+    // Defined by each program: with the editor (editor/MakeEditor.cpp), or to make none where
+    // the editor's layer is not linked (the render tool).
     juce::AudioProcessorEditor* createEditor() override;
 
     //==============================================================================================

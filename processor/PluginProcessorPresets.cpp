@@ -3,7 +3,7 @@
 // and the A/B snapshots begin as that state.
 
 #include "PluginProcessor.h"
-#include "StateNumber.h"
+#include "utilities/StateNumber.h"
 #include "presets/FactoryBank.h"
 #include "presets/PresetFile.h"
 

@@ -2,7 +2,7 @@
 // values kept beside the parameters.
 
 #include "PluginProcessor.h"
-#include "StateNumber.h"
+#include "utilities/StateNumber.h"
 #include "presets/PresetFile.h"
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)

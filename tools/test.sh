@@ -2,7 +2,8 @@
 # The tests: installs what is missing, builds everything (plug-ins, tests, benchmarks, tools),
 # runs the checking builds (thread checker on the stress test; address and undefined-behaviour
 # checkers on every test; the fuzzers for a bounded time), every test of the release build, the
-# plug-in validator on the built VST3, and the Debian package (tools/package.sh).
+# headless build of the render tool (tools/headless.sh), the plug-in validator on the built VST3,
+# and the Debian package (tools/package.sh).
 # BRENMOOR_SKIP_CHECKS=1 leaves out the checking builds for a quick local run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,6 +16,9 @@ if [ "${BRENMOOR_SKIP_CHECKS:-0}" != "1" ]; then
 fi
 echo "== Release build: every test"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+echo "== Headless: the render tool without the editor, where no X11 library loads"
+bash "$root/tools/headless.sh"
 
 bash "$root/tools/validate.sh"
 

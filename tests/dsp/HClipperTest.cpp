@@ -1,6 +1,7 @@
 // The clipper: its knee curve, hard clip, silencing settings, gain-reduction rules and display.
 
 #include "dsp/HClipper.h"
+#include "equaliser/HaldenBandFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 #include "processor/ParameterCatalogue.h"
 #include "processor/ParameterIndex.h"
-#include "processor/Utf8.h"
+#include "utilities/Utf8.h"
 #include "render/ParameterAssignment.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 // Numbers read from stored states: what counts as a number, whatever the text or the locale.
 
-#include "processor/StateNumber.h"
+#include "utilities/StateNumber.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The strict UTF-8 check that guards the framework's strings from outside text.
 
-#include "processor/Utf8.h"
+#include "utilities/Utf8.h"
 
 #include <gtest/gtest.h>
 

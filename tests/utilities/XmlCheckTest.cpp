@@ -1,7 +1,7 @@
 // The strict look at state and preset text before the framework's recursive, lenient parser
 // reads it: complete documents only, and nothing nested deep enough to overflow a stack.
 
-#include "processor/XmlCheck.h"
+#include "utilities/XmlCheck.h"
 #include "presets/PresetFile.h"
 #include "support/ProcessorFixture.h"
 

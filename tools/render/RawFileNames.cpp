@@ -1,6 +1,6 @@
 #include "RawFileNames.h"
 
-#include "processor/Utf8.h"
+#include "utilities/Utf8.h"
 
 #include <cerrno>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "RawFileNames.h"
 #include "RenderTool.h"
 
-#include "processor/Utf8.h"
+#include "utilities/Utf8.h"
 
 #include <juce_events/juce_events.h>
 
