@@ -1,7 +1,7 @@
 #pragma once
 
-// The panel that fills the editor: every control attached to its parameter and laid out in the
-// 514 x 552 design space at any size, the meters, the preset bar, and what the editor adds to
+// The panel that fills the editor: every control attached to its parameter and placed where the
+// layout (looks/PanelLayout) puts it, at any size, the meters, the preset bar, and what the editor adds to
 // plain parameter editing: dependent visibility, the saturation-position radio pair, A/B compare,
 // the store-size button, the momentary stage bypass (Option+Command, Alt+Ctrl on Linux),
 // Option-click reset of two value boxes, and the host's notice of state that is no parameter.
@@ -11,6 +11,7 @@
 #include "DisplayClock.h"
 #include "GridMeterGUI.h"
 #include "looks/ButtonLAF.h"
+#include "looks/PanelLayout.h"
 #include "looks/SliderLAF.h"
 #include "presets/PresetManagerGui.h"
 #include "processor/PluginProcessor.h"
@@ -38,11 +39,7 @@ public:
     // Stores the current size in the state and tells the host.
     void saveCurrentPluginWindowSize();
 
-    // Places a knob from its rectangle in half design units and hands its look the geometry.
-    void setSliderPos (float W, float H, float x2, float y2, float w2, float h2, juce::Slider&, LAFs::SliderLAF&);
     LAFs::SliderLAF& getSliderLAFByName (const juce::String& id);
-    static bool isFader (const juce::String& parameterId);
-    static float centreFractionOf (const juce::String& parameterId, LAFs::SliderLAF::SliderTypes type);
 
     // The momentary stage bypass: while both modifiers are down, the stage under the pointer goes
     // off and its knob greys; when both are up again, every stage comes back.
@@ -56,8 +53,6 @@ public:
 private:
     void setUpSlider (juce::Slider&, LAFs::SliderLAF&);
     void setUpButton (juce::ToggleButton&, LAFs::ButtonLAF&);
-    void placeButton (juce::ToggleButton&, LAFs::ButtonLAF&, float x, float y, float w, float h);
-    juce::Rectangle<int> scaled (float x, float y, float w, float h) const noexcept;
     void notifyHostOfState();
 
     PluginProcessor& processor;
@@ -104,6 +99,12 @@ public:
         clipperOutSlider { PluginProcessor::pClipperOutGainSlider };
 
     CrossMovement linkedGains;
+
+    // The controls placed by the layout (looks/PanelLayout), each with its row's ID and its look.
+    struct PlacedSlider { const char* id; juce::Slider* slider; S* look; };
+    struct PlacedButton { const char* id; juce::ToggleButton* button; B* look; };
+    std::vector<PlacedSlider> placedSliders;
+    std::vector<PlacedButton> placedButtons;
 
     PresetManagerGui& getPresetBar() noexcept { return presetBar; }
     GridMeterGUI& getMeterPanel() noexcept { return meterPanel; }

@@ -1,6 +1,7 @@
 #include "GridMeterGUI.h"
 
 #include "SharedPictures.h"
+#include "looks/PanelLayout.h"
 #include "resources/ImageCatalogue.h"
 
 #include <algorithm>
@@ -153,15 +154,9 @@ void GridMeterGUI::forgetBackdrops()
 void GridMeterGUI::resized()
 {
     forgetBackdrops();
-    const int W = getWidth(), H = getHeight();
-    auto scaled = [&] (int x, int y, int w, int h)
-    {
-        return juce::Rectangle<int> ((int) ((float) (x * W) / designWidth), (int) ((float) (y * H) / designHeight),
-                                     (int) ((float) (w * W) / designWidth), (int) ((float) (h * H) / designHeight));
-    };
-    readoutFont = font.withHeight ((float) (int) (20.0f * (float) H / 552.0f));
-    inputMeter.setBounds (scaled (15, 85, 46, 370));
-    outputMeter.setBounds (scaled (389, 85, 46, 370));
+    readoutFont = font.withHeight (panel_layout::readoutTextHeight (getHeight()));
+    inputMeter.setBounds (panel_layout::meterBar (getLocalBounds(), false));
+    outputMeter.setBounds (panel_layout::meterBar (getLocalBounds(), true));
 }
 
 void GridMeterGUI::timerCallback (int timerID)
@@ -169,9 +164,6 @@ void GridMeterGUI::timerCallback (int timerID)
     if (timerID == 0)
         tick (juce::Time::getMillisecondCounterHiRes());
 }
-
-const std::array<juce::Point<int>, 9> GridMeterGUI::cellOrigins { { { 225, 10 }, { 20, 9 }, { 422, 9 }, { 20, 465 }, { 20, 485 },
-                                                                    { 20, 525 }, { 422, 465 }, { 422, 485 }, { 422, 525 } } };
 
 std::array<double, 9> GridMeterGUI::shownValues() const noexcept
 {
@@ -222,7 +214,7 @@ void GridMeterGUI::tick (double nowMs)
         {
             shownTexts[i] = text;
             auto& group = groups[i < 3 ? 0 : (i < 6 ? 1 : 2)];
-            const auto cell = cellArea (cellOrigins[i].x, cellOrigins[i].y);
+            const auto cell = cellArea (i);
             group = group.getUnion (cell);
         }
     }
@@ -262,22 +254,19 @@ GridMeterGUI::Glow GridMeterGUI::glowFor (float level) noexcept
     return { true, juce::jmin (1.0f, (level - 0.9f) / 0.1f) };
 }
 
-juce::Rectangle<int> GridMeterGUI::cellArea (int x, int y) const noexcept
+juce::Rectangle<int> GridMeterGUI::cellArea (size_t readout) const noexcept
 {
-    const float W = (float) getWidth(), H = (float) getHeight();
-    return { (int) ((float) x * W / 514.0f), (int) ((float) y * H / 552.0f), (int) (70.0f * W / 514.0f), (int) (20.0f * H / 552.0f) };
+    return panel_layout::readoutArea (panel_layout::readouts()[readout].grid, getLocalBounds());
 }
 
 juce::Rectangle<int> GridMeterGUI::pictureArea() const noexcept
 {
-    const int W = getWidth(), H = getHeight();
-    return { (int) ((float) (96 * W) / designWidth), (int) ((float) (50 * H) / designHeight), (int) ((float) (258 * W) / designWidth),
-             (int) ((float) (412 * H) / designHeight) };
+    return panel_layout::meterPicture (getLocalBounds());
 }
 
-void GridMeterGUI::printFittedText (juce::Graphics& g, double value, int x, int y)
+void GridMeterGUI::printFittedText (juce::Graphics& g, double value, size_t readout)
 {
-    const auto cell = cellArea (x, y);
+    const auto cell = cellArea (readout);
     if (! g.clipRegionIntersects (cell))
         return;
     g.setColour (juce::Colours::yellow.withBrightness (0.96f));
@@ -316,7 +305,7 @@ void GridMeterGUI::paint (juce::Graphics& g)
 
     const auto values = shownValues();
     for (size_t i = 0; i < values.size(); ++i)
-        printFittedText (g, values[i], cellOrigins[i].x, cellOrigins[i].y);
+        printFittedText (g, values[i], i);
 
     if (! g.clipRegionIntersects (picture.getSmallestIntegerContainer()))
         return;

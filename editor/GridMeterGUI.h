@@ -43,9 +43,9 @@ public:
     // pictures, alike at a given size, are then held once in the process.
     void setUnderneath (std::function<void (juce::Graphics&)> paintUnderneath, const juce::String& sharedName = {});
 
-    // One readout: the value with one decimal place, fitted into a 70 x 20 cell of a 514 x 552
-    // grid laid over the panel.
-    void printFittedText (juce::Graphics&, double value, int x, int y);
+    // One readout (its number in the layout's list of readouts): the value with one decimal
+    // place, fitted into its cell.
+    void printFittedText (juce::Graphics&, double value, size_t readout);
 
     float getLampLevel() const noexcept { return lampLevel; }
     float getLampDrawn() const noexcept { return lampSmoother.getCurrentValue(); }
@@ -66,11 +66,10 @@ public:
 private:
     float averaged (int leftLevel, bool stereo) const noexcept;
     float slowRms (bool output) const noexcept;
-    juce::Rectangle<int> cellArea (int x, int y) const noexcept;
+    juce::Rectangle<int> cellArea (size_t readout) const noexcept;
     juce::Rectangle<int> pictureArea() const noexcept;
-    // The nine readouts' values, in painting order, and where each is drawn.
+    // The nine readouts' values, in the layout's order of readouts.
     std::array<double, 9> shownValues() const noexcept;
-    static const std::array<juce::Point<int>, 9> cellOrigins;
 
     // The loudness, averaged over windows of this length.
     static constexpr double loudnessWindowMs = 400.0;
@@ -86,7 +85,6 @@ private:
     bool glowChangeShows (int alpha) const noexcept;
     PluginProcessor& processor;
     Gui::GridMeter inputMeter, outputMeter;
-    const float designWidth = 450.0f, designHeight = 570.0f;
     juce::Font font { 9.0f };
     juce::Font readoutFont { 9.0f }; // `font` at the readouts' height, set on resizing
     float lampLevel = 0.0f;

@@ -73,8 +73,7 @@ void PluginEditor::resized()
     mainPanel.setBounds (0, 0, getWidth(), getHeight());
     aboutWindow.setBounds ((int) (0.1f * W), (int) (0.25f * H), (int) (0.8f * W), (int) (0.5f * H));
 
-    menuButton.setBounds ((int) (481.5f * W / designWidth), (int) (2.5f * H / designHeight), (int) (31.0f * W / designWidth),
-                          (int) (19.0f * H / designHeight));
+    menuButton.setBounds (panel_layout::pixels (panel_layout::control ("menu").design, W, H));
     menuLookAndFeel.setGeometry ((float) menuButton.getWidth(), (float) menuButton.getHeight());
 }
 

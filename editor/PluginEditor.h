@@ -11,6 +11,7 @@
 #include "ScreenFitConstrainer.h"
 #include "VersionWindowGui.h"
 #include "looks/ButtonLAF.h"
+#include "looks/PanelLayout.h"
 
 #include <array>
 
@@ -30,7 +31,7 @@ public:
     void buttonClicked (juce::Button*) override;
     void sliderValueChanged (juce::Slider*) override {}
 
-    static constexpr int designWidth = 514, designHeight = 552;
+    static constexpr int designWidth = (int) panel_layout::designWidth, designHeight = (int) panel_layout::designHeight;
 
     // The menu's item ids.
     enum MenuItem { aboutItem = 1, chineseGuide = 3, englishGuide, frenchGuide, germanGuide, italianGuide, japaneseGuide,

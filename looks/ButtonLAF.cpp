@@ -1,9 +1,19 @@
 #include "ButtonLAF.h"
 
 #include "resources/ImageCatalogue.h"
+#include "resources/ImageTable.h"
 
 namespace LAFs
 {
+namespace
+{
+int framesOf (const char* imageName)
+{
+    const auto* image = image_table::find (imageName);
+    return image != nullptr ? image->frames : 2;
+}
+} // namespace
+
 const char* ButtonLAF::imageNameOf (ButtonTypes type)
 {
     switch (type)
@@ -34,7 +44,7 @@ const char* ButtonLAF::imageNameOf (ButtonTypes type)
 
 ButtonLAF::ButtonLAF (ButtonTypes buttonType, bool shouldBlink, bool isMomentary)
     : type (buttonType), blink (shouldBlink), momentary (isMomentary),
-      frameCount (buttonType == abCopyBtn ? 4 : 2),
+      frameCount (framesOf (imageNameOf (buttonType))),
       frames (ImageCatalogue::frames (imageNameOf (buttonType), frameCount))
 {
     offImage = frames[0];

@@ -1,6 +1,7 @@
 #include "SliderLAF.h"
 
 #include "resources/ImageCatalogue.h"
+#include "resources/ImageTable.h"
 
 namespace LAFs
 {
@@ -33,24 +34,8 @@ const char* SliderLAF::imageNameOf (SliderTypes type)
 
 int SliderLAF::frameCountOf (SliderTypes type)
 {
-    switch (type)
-    {
-        case mainOutKnob:
-        case gainInKnob:     return 121;
-        case saturationKnob: return 151;
-        case oomphKnob:
-        case poomphKnob:
-        case sweetKnob:
-        case mixKnob:        return 141;
-        case clipperBox:     return 101;
-        case osTypeBox:      return 3;
-        case clipperOutBox:
-        case kneeBox:        return 113;
-        case attnFader:
-        case fineFader:      return 80;
-        case plainSlider:    break;
-    }
-    return 100;
+    const auto* image = image_table::find (imageNameOf (type));
+    return image != nullptr ? image->frames : 100;
 }
 
 SliderLAF::SliderLAF (SliderTypes sliderType, bool shouldClickStep)

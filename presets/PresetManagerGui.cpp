@@ -2,6 +2,7 @@
 
 #include "PresetFile.h"
 #include "looks/FontFallback.h"
+#include "looks/PanelLayout.h"
 #include "utilities/StateNumber.h"
 
 PresetManagerGui::PresetManagerGui (PluginProcessor& p)
@@ -317,16 +318,19 @@ void PresetManagerGui::paintOverChildren (juce::Graphics& g)
 
 void PresetManagerGui::resized()
 {
-    const float W = (float) getWidth(), H = (float) getHeight();
-    auto place = [&] (juce::ToggleButton& b, LAFs::ButtonLAF& look, float x, float w)
+    // The layout's pieces, in its order: save, previous, the list, next, save as.
+    const auto pieces = panel_layout::presetBarPieces ((float) getWidth(), (float) getHeight());
+    const std::pair<juce::ToggleButton*, LAFs::ButtonLAF*> buttons[] = {
+        { &saveButton, &saveLook }, { &previousButton, &previousLook }, { nullptr, nullptr }, { &nextButton, &nextLook }, { &saveAsButton, &saveAsLook } };
+    for (size_t i = 0; i < pieces.size(); ++i)
     {
-        b.setBounds ((int) (x * W / designWidth), 0, (int) (w * W / designWidth), (int) (19.0f * H / designHeight));
-        look.setGeometry ((float) b.getWidth(), (float) b.getHeight());
-    };
-    place (saveButton, saveLook, 0.0f, 35.0f);
-    place (previousButton, previousLook, 38.0f, 11.0f);
-    const int w = (int) (150.0f * W / designWidth), h = (int) (19.0f * H / designHeight);
-    presetBox.setBounds ((int) (0.5f * W) - w / 2, (int) (0.5f * H) - h / 2, w, h);
-    place (nextButton, nextLook, 201.5f, 11.0f);
-    place (saveAsButton, saveAsLook, 215.0f, 35.0f);
+        auto [button, look] = buttons[i];
+        if (button == nullptr)
+        {
+            presetBox.setBounds (pieces[i].area);
+            continue;
+        }
+        button->setBounds (pieces[i].area);
+        look->setGeometry ((float) button->getWidth(), (float) button->getHeight());
+    }
 }

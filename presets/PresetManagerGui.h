@@ -31,10 +31,6 @@ public:
     void paintOverChildren (juce::Graphics&) override;
     void resized() override;
 
-    // Design size of the bar (and at twice the resolution), which the panel reads.
-    static constexpr float designWidth = 250.0f, designHeight = 19.0f;
-    static constexpr float designWidth2x = 500.0f, designHeight2x = 38.0f;
-
     juce::ComboBox& getPresetBox() noexcept { return presetBox; }
     juce::ToggleButton& getSaveButton() noexcept { return saveButton; }
     juce::ToggleButton& getSaveAsButton() noexcept { return saveAsButton; }

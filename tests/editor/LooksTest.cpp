@@ -5,6 +5,7 @@
 #include "looks/ComboBoxLAF.h"
 #include "looks/SliderLAF.h"
 #include "resources/ImageCatalogue.h"
+#include "resources/ImageTable.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -42,69 +43,48 @@ juce::Image scaledFrame (const juce::Image& frame, juce::Rectangle<float> area, 
 }
 } // namespace
 
-TEST (ImageCatalogue, EveryImageHasItsSizeAndFrames)
+TEST (ImageCatalogue, EveryImageOfTheTableIsEmbeddedWithItsSizeAndFrames)
 {
-    struct Entry { const char* name; int w, h, frames; bool rotary; };
-    const Entry entries[] = {
-        { "editorBackground_png", 1028, 1104, 1, false }, { "aboutLogo_png", 512, 512, 1, false },
-        { "meterCanUnlit_png", 260, 412, 1, false }, { "meterCanGlow_png", 260, 412, 1, false },
-        { "meterCanGlowBright_png", 260, 412, 1, false }, { "grReadout_png", 104, 34, 1, false },
-        { "meterBarLong_png", 46, 29600, 80, true }, { "meterBarShort_png", 46, 14800, 40, false },
-        { "stageSwitch_png", 78, 156, 2, false }, { "o2Switch_png", 78, 156, 2, false }, { "bypassButton_png", 60, 76, 2, false },
-        { "phaseButton_png", 58, 76, 2, false }, { "deltaButton_png", 32, 64, 2, false }, { "osButton_png", 60, 76, 2, false },
-        { "satPosOutput_png", 72, 144, 2, false }, { "satPosInput_png", 72, 144, 2, false }, { "modButton_png", 65, 76, 2, false },
-        { "dualMonoButton_png", 58, 76, 2, false }, { "abSwitch_png", 96, 76, 2, false }, { "abCopy_png", 64, 152, 4, false },
-        { "menuButton_png", 62, 76, 2, false }, { "clipperButton_png", 69, 76, 2, false }, { "routeSwitch_png", 43, 28, 2, false },
-        { "presetSave_png", 70, 76, 2, false }, { "presetSaveAs_png", 70, 76, 2, false }, { "presetPrev_png", 22, 76, 2, false },
-        { "presetNext_png", 22, 76, 2, false }, { "storeSize_png", 50, 48, 2, false },
-        { "mainOutKnob_png", 108, 13552, 121, true }, { "gainInKnob_png", 108, 13552, 121, true },
-        { "saturationKnob_png", 285, 42431, 151, true }, { "oomphKnob_png", 133, 18894, 141, true },
-        { "poomphKnob_png", 133, 18753, 141, true }, { "sweetKnob_png", 133, 18894, 141, true },
-        { "mixKnob_png", 134, 18753, 141, true }, { "clipperBox_png", 104, 3434, 101, false },
-        { "osTypeSelector_png", 77, 114, 3, true }, { "clipperOutBox_png", 116, 3842, 113, false },
-        { "attnFader_png", 88, 17280, 80, true }, { "fineFader_png", 88, 17280, 80, true },
-        { "kneeBox_png", 116, 3842, 113, false },
-    };
-    for (const auto& e : entries)
+    // Strips whose neighbouring frames may look the same (value boxes and the peak overlay step
+    // by more than a frame's worth); in every other strip each frame differs from the one before.
+    const juce::StringArray mayRepeat { "meterBarShort", "clipperBox", "clipperOutBox", "kneeBox" };
+    for (const auto& e : image_table::all())
     {
-        // A packed strip holds exactly the committed strip's pixels, frame by frame.
-        if (auto pack = ImageCatalogue::framePack (e.name))
+        const juce::String name = juce::String (e.name) + "_png";
+        const auto committed = juce::ImageFileFormat::loadFrom (juce::File (BRENMOOR_RESOURCES_DIR).getChildFile (juce::String (e.name) + ".png"));
+        ASSERT_TRUE (committed.isValid()) << e.name;
+        EXPECT_EQ (committed.getWidth(), e.width) << e.name;
+        EXPECT_EQ (committed.getHeight(), e.height) << e.name;
+        EXPECT_EQ (e.height % e.frames, 0) << e.name << " divides into its frames";
+
+        // A packed strip holds exactly the committed strip's pixels, frame by frame, and only
+        // the pack is embedded.
+        auto pack = ImageCatalogue::framePack (name.toRawUTF8());
+        ASSERT_EQ (pack != nullptr, e.packed) << e.name;
+        if (pack != nullptr)
         {
-            const auto source = juce::ImageFileFormat::loadFrom (
-                juce::File (BRENMOOR_RESOURCES_DIR).getChildFile (juce::String (e.name).upToLastOccurrenceOf ("_png", false, false) + ".png"));
-            ASSERT_TRUE (source.isValid()) << e.name;
             ASSERT_EQ (pack->getNumFrames(), e.frames) << e.name;
-            ASSERT_EQ (pack->getFrameWidth(), e.w) << e.name;
-            ASSERT_EQ (pack->getFrameHeight() * e.frames, e.h) << e.name;
+            ASSERT_EQ (pack->getFrameWidth(), e.width) << e.name;
+            ASSERT_EQ (pack->getFrameHeight(), e.frameHeight()) << e.name;
             for (int k = 0; k < e.frames; ++k)
             {
-                const auto cut = source.getClippedImage ({ 0, k * pack->getFrameHeight(), e.w, pack->getFrameHeight() });
+                const auto cut = committed.getClippedImage ({ 0, k * e.frameHeight(), e.width, e.frameHeight() });
                 ASSERT_TRUE (samePixels (pack->frame (k), cut)) << e.name << " frame " << k;
             }
-        }
-        else
-        {
-            EXPECT_FALSE (juce::String (e.name).endsWith ("Knob_png")) << e.name << " is packed";
-        }
-
-        const auto image = ImageCatalogue::load (e.name);
-        if (ImageCatalogue::framePack (e.name) != nullptr)
-        {
-            EXPECT_FALSE (image.isValid()) << e.name << ": only the pack is embedded";
+            EXPECT_FALSE (ImageCatalogue::load (name.toRawUTF8()).isValid()) << e.name << ": only the pack is embedded";
             continue;
         }
-        ASSERT_TRUE (image.isValid()) << e.name;
-        EXPECT_EQ (image.getWidth(), e.w) << e.name;
-        EXPECT_EQ (image.getHeight(), e.h) << e.name;
-        EXPECT_EQ (image.getHeight() % e.frames, 0) << e.name << " divides into its frames";
 
-        const auto frames = ImageCatalogue::frames (e.name, e.frames);
+        const auto image = ImageCatalogue::load (name.toRawUTF8());
+        ASSERT_TRUE (image.isValid()) << e.name;
+        EXPECT_EQ (image.getBounds(), committed.getBounds()) << e.name;
+        const auto frames = ImageCatalogue::frames (name.toRawUTF8(), e.frames);
         ASSERT_EQ (frames.size(), e.frames);
         if (e.frames > 1)
         {
             EXPECT_FALSE (samePixels (frames.getFirst(), frames.getLast())) << e.name << ": first and last frame differ";
         }
-        for (int k = 1; e.rotary && k < e.frames; ++k)
+        for (int k = 1; ! mayRepeat.contains (e.name) && k < e.frames; ++k)
         {
             EXPECT_FALSE (samePixels (frames[k - 1], frames[k])) << e.name << ": frames " << k - 1 << " and " << k << " are the same";
         }

@@ -3,9 +3,12 @@
 
 #include "PanelFixture.h"
 #include "editor/QueuedInput.h"
+#include "resources/ImageTable.h"
 
 using namespace editor_testing;
 using P = PluginProcessor;
+using B = LAFs::ButtonLAF;
+using S = LAFs::SliderLAF;
 
 TEST_F (Panel, EveryControlSitsAtItsScaledPlaceAtAnySize)
 {
@@ -24,6 +27,39 @@ TEST_F (Panel, EveryControlSitsAtItsScaledPlaceAtAnySize)
         EXPECT_EQ (panel->saturationLook.knobSize.w, (float) c.saturation.getWidth());
         EXPECT_EQ (panel->bypassLook.buttonSize.w, (float) c.bypass.getWidth());
         EXPECT_TRUE (panel->saturationLook.needsSetup);
+    }
+}
+
+TEST_F (Panel, EachControlDrawsThePictureAndFollowsTheParameterOfItsLayoutRow)
+{
+    // The layout names each control's picture and parameter; the control's look draws that
+    // picture, the image table knows it, and the processor has that parameter.
+    int placed = 0;
+    for (const auto& p : panel->placedSliders)
+    {
+        const auto& row = panel_layout::control (p.id);
+        EXPECT_EQ (juce::String (S::imageNameOf (p.look->getType())), juce::String (row.image) + "_png") << p.id;
+        ASSERT_NE (image_table::find (row.image), nullptr) << row.image;
+        EXPECT_EQ (p.look->getNumFrames(), image_table::find (row.image)->frames) << p.id;
+        ++placed;
+    }
+    for (const auto& p : panel->placedButtons)
+    {
+        const auto& row = panel_layout::control (p.id);
+        EXPECT_EQ (juce::String (B::imageNameOf (p.look->getType())), juce::String (row.image) + "_png") << p.id;
+        EXPECT_EQ (p.look->getFrames().size(), image_table::find (row.image)->frames) << p.id;
+        ++placed;
+    }
+    // Every row of the layout is placed: by the panel, or (the menu, the gain-reduction box) by
+    // the editor and the panel outside these lists.
+    EXPECT_EQ (placed + 2, (int) panel_layout::controls().size());
+    for (const auto& row : panel_layout::controls())
+    {
+        EXPECT_NE (image_table::find (row.image), nullptr) << row.id;
+        if (row.parameter != nullptr)
+        {
+            EXPECT_NE (processor->getValueTreeState().getParameter (row.parameter), nullptr) << row.id << ": " << row.parameter;
+        }
     }
 }
 

@@ -7,14 +7,19 @@
 //       window-1x.png and window-2x.png into OUTPUT_FOLDER for review
 //   brenmoor-artwork --zoom IMAGE X Y WIDTH HEIGHT FACTOR OUTPUT
 //       enlarges a part of an image, pixel for pixel, for a close look
+//   brenmoor-artwork --check
+//       says whether every image of the editor's image table has a drawing, and every drawing
+//       an image, without drawing
 
 #include "Catalogue.h"
 #include "ContactSheet.h"
 #include "WindowMock.h"
+#include "looks/PanelLayout.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
+#include <stdexcept>
 
 namespace
 {
@@ -68,15 +73,15 @@ namespace
             return image.convertedToFormat (juce::Image::ARGB);
         };
         const auto background = load ("editorBackground");
-        auto small = juce::Image (juce::Image::ARGB, 514, 552, true, juce::SoftwareImageType());
+        auto small = juce::Image (juce::Image::ARGB, (int) panel_layout::designWidth, (int) panel_layout::designHeight, true, juce::SoftwareImageType());
         {
             juce::Graphics g (small);
             g.drawImageTransformed (background, juce::AffineTransform::scale (0.5f));
         }
         const bool ok = writePng (contactsheet::render (load), folder.getChildFile ("contact-sheet.png"))
                         && writePng (small, folder.getChildFile ("background-1x.png"))
-                        && writePng (windowmock::render (load, 514, 552), folder.getChildFile ("window-1x.png"))
-                        && writePng (windowmock::render (load, 1028, 1104), folder.getChildFile ("window-2x.png"));
+                        && writePng (windowmock::render (load, (int) panel_layout::designWidth, (int) panel_layout::designHeight), folder.getChildFile ("window-1x.png"))
+                        && writePng (windowmock::render (load, 2 * (int) panel_layout::designWidth, 2 * (int) panel_layout::designHeight), folder.getChildFile ("window-2x.png"));
         return ok ? 0 : 1;
     }
 }
@@ -88,6 +93,19 @@ int main (int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args.add (juce::String::fromUTF8 (argv[i]));
 
+    if (args.size() == 1 && args[0] == "--check")
+    {
+        try
+        {
+            std::cout << catalogue::all().size() << " images, each with its drawing\n";
+            return 0;
+        }
+        catch (const std::logic_error& e)
+        {
+            std::cerr << "brenmoor-artwork: " << e.what() << "\n";
+            return 1;
+        }
+    }
     if (args.size() == 3 && args[0] == "--contact-sheet")
         return drawReview (juce::File::getCurrentWorkingDirectory().getChildFile (args[1]),
                            juce::File::getCurrentWorkingDirectory().getChildFile (args[2]));

@@ -6,57 +6,87 @@
 #include "MeterArt.h"
 #include "SwitchArt.h"
 #include "ValueBoxArt.h"
+#include "resources/ImageTable.h"
+
+#include <map>
+#include <stdexcept>
 
 namespace catalogue
 {
+namespace
+{
+// How each image of the table is drawn.
+const std::map<juce::String, std::function<juce::Image()>>& drawings()
+{
+    static const std::map<juce::String, std::function<juce::Image()>> list {
+        // Window and panels
+        { "editorBackground",   backgroundart::editorBackground },
+        { "aboutLogo",          logoart::makersMark },
+        { "meterCanUnlit",      [] { return meterart::window (0); } },
+        { "meterCanGlow",       [] { return meterart::window (1); } },
+        { "meterCanGlowBright", [] { return meterart::window (2); } },
+        { "grReadout",          valueboxart::gainReduction },
+        { "meterBarLong",       meterart::levelBar },
+        { "meterBarShort",      meterart::peakOverlay },
+        // Buttons
+        { "stageSwitch",        switchart::stageSwitch },
+        { "o2Switch",           switchart::o2Switch },
+        { "bypassButton",       switchart::bypass },
+        { "phaseButton",        switchart::polarity },
+        { "deltaButton",        switchart::delta },
+        { "osButton",           switchart::oversampling },
+        { "satPosOutput",       switchart::saturationAtOutput },
+        { "satPosInput",        switchart::saturationAtInput },
+        { "modButton",          switchart::mod },
+        { "dualMonoButton",     switchart::dualMono },
+        { "abSwitch",           switchart::abSwitch },
+        { "abCopy",             switchart::abCopy },
+        { "menuButton",         switchart::menu },
+        { "clipperButton",      switchart::clipper },
+        { "routeSwitch",        switchart::route },
+        { "presetSave",         switchart::presetSave },
+        { "presetSaveAs",       switchart::presetSaveAs },
+        { "presetPrev",         switchart::presetPrevious },
+        { "presetNext",         switchart::presetNext },
+        { "storeSize",          switchart::storeSize },
+        // Knobs, faders and value boxes
+        { "mainOutKnob",        knobart::smallKnob },
+        { "gainInKnob",         knobart::smallKnob },
+        { "saturationKnob",     knobart::saturationKnob },
+        { "oomphKnob",          [] { return knobart::stageKnob (133, 134); } },
+        { "poomphKnob",         [] { return knobart::stageKnob (133, 133); } },
+        { "sweetKnob",          [] { return knobart::stageKnob (133, 134); } },
+        { "mixKnob",            [] { return knobart::stageKnob (134, 133); } },
+        { "clipperBox",         valueboxart::clipperBox },
+        { "osTypeSelector",     valueboxart::osTypeBox },
+        { "clipperOutBox",      valueboxart::clipperOutBox },
+        { "attnFader",          faderart::attenuationFader },
+        { "fineFader",          faderart::fineFader },
+        { "kneeBox",            valueboxart::kneeBox },
+    };
+    return list;
+}
+} // namespace
+
 const std::vector<Entry>& all()
 {
-    static const std::vector<Entry> list {
-        // Window and panels
-        { "editorBackground",   1028,  1104,   1, backgroundart::editorBackground },
-        { "aboutLogo",           512,   512,   1, logoart::makersMark },
-        { "meterCanUnlit",       260,   412,   1, [] { return meterart::window (0); } },
-        { "meterCanGlow",        260,   412,   1, [] { return meterart::window (1); } },
-        { "meterCanGlowBright",  260,   412,   1, [] { return meterart::window (2); } },
-        { "grReadout",           104,    34,   1, valueboxart::gainReduction },
-        { "meterBarLong",         46, 29600,  80, meterart::levelBar },
-        { "meterBarShort",        46, 14800,  40, meterart::peakOverlay },
-        // Buttons
-        { "stageSwitch",          78,   156,   2, switchart::stageSwitch },
-        { "o2Switch",             78,   156,   2, switchart::o2Switch },
-        { "bypassButton",         60,    76,   2, switchart::bypass },
-        { "phaseButton",          58,    76,   2, switchart::polarity },
-        { "deltaButton",          32,    64,   2, switchart::delta },
-        { "osButton",             60,    76,   2, switchart::oversampling },
-        { "satPosOutput",         72,   144,   2, switchart::saturationAtOutput },
-        { "satPosInput",          72,   144,   2, switchart::saturationAtInput },
-        { "modButton",            65,    76,   2, switchart::mod },
-        { "dualMonoButton",       58,    76,   2, switchart::dualMono },
-        { "abSwitch",             96,    76,   2, switchart::abSwitch },
-        { "abCopy",               64,   152,   4, switchart::abCopy },
-        { "menuButton",           62,    76,   2, switchart::menu },
-        { "clipperButton",        69,    76,   2, switchart::clipper },
-        { "routeSwitch",          43,    28,   2, switchart::route },
-        { "presetSave",           70,    76,   2, switchart::presetSave },
-        { "presetSaveAs",         70,    76,   2, switchart::presetSaveAs },
-        { "presetPrev",           22,    76,   2, switchart::presetPrevious },
-        { "presetNext",           22,    76,   2, switchart::presetNext },
-        { "storeSize",            50,    48,   2, switchart::storeSize },
-        // Knobs, faders and value boxes
-        { "mainOutKnob",         108, 13552, 121, knobart::smallKnob },
-        { "gainInKnob",          108, 13552, 121, knobart::smallKnob },
-        { "saturationKnob",      285, 42431, 151, knobart::saturationKnob },
-        { "oomphKnob",           133, 18894, 141, [] { return knobart::stageKnob (133, 134); } },
-        { "poomphKnob",          133, 18753, 141, [] { return knobart::stageKnob (133, 133); } },
-        { "sweetKnob",           133, 18894, 141, [] { return knobart::stageKnob (133, 134); } },
-        { "mixKnob",             134, 18753, 141, [] { return knobart::stageKnob (134, 133); } },
-        { "clipperBox",          104,  3434, 101, valueboxart::clipperBox },
-        { "osTypeSelector",       77,   114,   3, valueboxart::osTypeBox },
-        { "clipperOutBox",       116,  3842, 113, valueboxart::clipperOutBox },
-        { "attnFader",            88, 17280,  80, faderart::attenuationFader },
-        { "fineFader",            88, 17280,  80, faderart::fineFader },
-        { "kneeBox",             116,  3842, 113, valueboxart::kneeBox },
-    };
+    // The table's images, in its order, each with its drawing: an image without one, or a
+    // drawing of no image, stops the generator before it draws anything.
+    static const std::vector<Entry> list = []
+    {
+        std::vector<Entry> entries;
+        for (const auto& image : image_table::all())
+        {
+            const auto drawing = drawings().find (image.name);
+            if (drawing == drawings().end())
+                throw std::logic_error (std::string ("the image table's ") + image.name + " has no drawing");
+            entries.push_back ({ image.name, image.width, image.height, image.frames, drawing->second });
+        }
+        for (const auto& [name, draw] : drawings())
+            if (image_table::find (name.toRawUTF8()) == nullptr)
+                throw std::logic_error ("the drawing " + name.toStdString() + " has no row in the image table");
+        return entries;
+    }();
     return list;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Every image the editor uses: its resource name (written as NAME.png), its pixel size, its
-// frame count, and the function that draws it.
+// Every image the editor uses, as the image table (resources/Images.inc) lists it: its name
+// (written as NAME.png), its pixel size, its frame count, and the function that draws it.
 
 #include <juce_graphics/juce_graphics.h>
 #include <functional>

@@ -1,4 +1,5 @@
 #include "ContactSheet.h"
+#include "looks/PanelLayout.h"
 #include "Catalogue.h"
 #include "FilmStrip.h"
 #include "Palette.h"
@@ -73,14 +74,14 @@ juce::Image render (const std::function<juce::Image (const juce::String&)>& imag
     g.fillAll (juce::Colour (0xff24272b));
 
     const auto background = images ("editorBackground");
-    const auto mock = windowmock::render (images, 514, 552);
+    const auto mock = windowmock::render (images, (int) panel_layout::designWidth, (int) panel_layout::designHeight);
     g.setColour (palette::legend);
     g.setFont (typography::regular (18.0f));
-    g.drawText ("editorBackground at 1x", margin, margin, 514, 24, juce::Justification::centredLeft);
-    g.drawText ("window at 1x", margin * 2 + 514, margin, 514, 24, juce::Justification::centredLeft);
+    g.drawText ("editorBackground at 1x", margin, margin, (int) panel_layout::designWidth, 24, juce::Justification::centredLeft);
+    g.drawText ("window at 1x", margin * 2 + (int) panel_layout::designWidth, margin, (int) panel_layout::designWidth, 24, juce::Justification::centredLeft);
     g.drawText ("editorBackground at 2x (1028 x 1104)", margin * 3 + 1028, margin, 1028, 24, juce::Justification::centredLeft);
     g.drawImageTransformed (background, juce::AffineTransform::scale (0.5f).translated ((float) margin, (float) margin + 30.0f));
-    g.drawImageAt (mock, margin * 2 + 514, margin + 30);
+    g.drawImageAt (mock, margin * 2 + (int) panel_layout::designWidth, margin + 30);
     g.drawImageAt (background, margin * 3 + 1028, margin + 30);
     for (auto& item : items)
     {

@@ -1,7 +1,7 @@
 #include "MeterHousing.h"
 #include "Materials.h"
 #include "MeterArt.h"
-#include "PanelLayout.h"
+#include "looks/PanelLayout.h"
 #include "Print.h"
 #include "Sections.h"
 #include "ValueBoxArt.h"
@@ -12,9 +12,9 @@ namespace
 {
     juce::Rectangle<float> readout (const char* name, juce::Rectangle<int> panel)
     {
-        for (auto& r : layout::readouts())
+        for (auto& r : panel_layout::readouts())
             if (juce::String (name) == r.name)
-                return layout::readoutArea (r.grid, panel).toFloat();
+                return panel_layout::readoutArea (r.grid, panel).toFloat();
         return {};
     }
 
@@ -37,12 +37,12 @@ void paint (juce::Image& image)
     materials::innerShadow (image, recess, juce::Colour (0xff000000), 5.0f, { 2, 3 });
     materials::rimLight (image, recess, juce::Colour (0x1affffff), { 2, 2 }, 2.0f);
 
-    const auto panel = layout::meterPanel ((float) sections::width, (float) sections::height);
-    const auto picture = layout::meterPicture (panel).toFloat();
+    const auto panel = panel_layout::meterPanel ((float) sections::width, (float) sections::height);
+    const auto picture = panel_layout::meterPicture (panel).toFloat();
 
     for (bool output : { false, true })
     {
-        const auto bar = layout::meterBar (panel, output).toFloat();
+        const auto bar = panel_layout::meterBar (panel, output).toFloat();
         juce::Path slot;
         slot.addRoundedRectangle (bar.expanded (4.0f, 4.0f), 5.0f);
         {

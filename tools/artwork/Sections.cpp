@@ -1,6 +1,6 @@
 #include "Sections.h"
 #include "Catalogue.h"
-#include "PanelLayout.h"
+#include "looks/PanelLayout.h"
 
 namespace sections
 {
@@ -43,9 +43,9 @@ std::vector<juce::Point<float>> screws()
 
 juce::Rectangle<float> areaOf (const juce::String& controlId)
 {
-    const auto& c = layout::control (controlId);
+    const auto& c = panel_layout::control (controlId);
     const auto& entry = catalogue::entry (c.image);
-    return layout::imageArea (c, { entry.width, entry.height / entry.frames }, (float) width, (float) height);
+    return panel_layout::imageArea (c, { entry.width, entry.height / entry.frames }, (float) width, (float) height);
 }
 
 juce::Point<float> centreOf (const juce::String& controlId)

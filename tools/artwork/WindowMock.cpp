@@ -1,7 +1,7 @@
 #include "WindowMock.h"
 #include "Catalogue.h"
 #include "FilmStrip.h"
-#include "PanelLayout.h"
+#include "looks/PanelLayout.h"
 
 #include <map>
 
@@ -19,7 +19,7 @@ namespace
         { "clipOut", 0.6667f },
     };
 
-    int frameFor (const layout::Control& c, int frames)
+    int frameFor (const panel_layout::Control& c, int frames)
     {
         const auto found = positions.find (c.id);
         const float p = found == positions.end() ? 0.0f : found->second;
@@ -55,14 +55,14 @@ juce::Image render (const ImageSource& images, int width, int height)
     g.drawImageTransformed (background, juce::AffineTransform::scale (W / (float) background.getWidth(), H / (float) background.getHeight()));
 
     // The meter panel: window, glow, bars, readouts.
-    const auto panel = layout::meterPanel (W, H);
-    const auto picture = layout::meterPicture (panel).toFloat();
+    const auto panel = panel_layout::meterPanel (W, H);
+    const auto picture = panel_layout::meterPicture (panel).toFloat();
     drawFrame (g, images ("meterCanUnlit"), 1, 0, picture);
     drawFrame (g, images ("meterCanGlow"), 1, 0, picture, 0.75f);
     const int barFrames[2][2] = { { 52, 30 }, { 58, 33 } };
     for (bool output : { false, true })
     {
-        const auto bar = layout::meterBar (panel, output).toFloat();
+        const auto bar = panel_layout::meterBar (panel, output).toFloat();
         const float h = bar.getWidth() * 370.0f / 46.0f;
         const auto area = bar.withSizeKeepingCentre (bar.getWidth(), h);
         drawFrame (g, images ("meterBarLong"), 80, barFrames[output][0], area);
@@ -70,22 +70,22 @@ juce::Image render (const ImageSource& images, int width, int height)
     }
     const char* values[] = { "-14.2", "-3.1", "-1.0", "-17.9", "-18.4", "-17.9", "-12.5", "-12.8", "-12.5" };
     int v = 0;
-    for (auto& r : layout::readouts())
+    for (auto& r : panel_layout::readouts())
     {
-        const auto a = layout::readoutArea (r.grid, panel).toFloat();
+        const auto a = panel_layout::readoutArea (r.grid, panel).toFloat();
         number (g, values[v++], a, juce::Colours::yellow.withBrightness (0.96f),
-                juce::Font ((float) (int) (20.0f * (float) panel.getHeight() / 552.0f)));
+                juce::Font (panel_layout::readoutTextHeight (panel.getHeight())));
     }
 
     // Controls.
-    for (auto& c : layout::controls())
+    for (auto& c : panel_layout::controls())
     {
         const auto& entry = catalogue::entry (c.image);
         const auto strip = images (c.image);
-        const auto area = layout::imageArea (c, { entry.width, entry.height / entry.frames }, W, H);
+        const auto area = panel_layout::imageArea (c, { entry.width, entry.height / entry.frames }, W, H);
         drawFrame (g, strip, entry.frames, frameFor (c, entry.frames), area);
 
-        const auto b = layout::pixels (c.design, W, H).toFloat();
+        const auto b = panel_layout::pixels (c.design, W, H).toFloat();
         const auto valueFont = juce::Font (17.0f).withHorizontalScale (0.7f);
         const auto yellow = juce::Colours::yellow;
         if (juce::String (c.id) == "clipperBox")
@@ -100,7 +100,7 @@ juce::Image render (const ImageSource& images, int width, int height)
     }
 
     // The preset bar: its buttons, and the list the framework draws in light grey.
-    for (auto& piece : layout::presetBar (W, H))
+    for (auto& piece : panel_layout::presetBar (W, H))
     {
         if (juce::String (piece.image).isNotEmpty())
         {

@@ -5,6 +5,7 @@
 #include "editor/GUI.h"
 #include "editor/GridMeter.h"
 #include "looks/ButtonLAF.h"
+#include "looks/PanelLayout.h"
 #include "looks/SliderLAF.h"
 #include "resources/ImageCatalogue.h"
 
@@ -15,23 +16,25 @@ namespace
 using B = LAFs::ButtonLAF;
 using S = LAFs::SliderLAF;
 
-struct SliderEntry { S::SliderTypes type; const juce::String* id; const char* label; float w, h; };
+// Each knob, fader and box with its parameter and its row in the layout (its size and where its
+// picture is centred).
+struct SliderEntry { S::SliderTypes type; const juce::String* id; const char* row; const char* label; };
 struct ButtonEntry { B::ButtonTypes type; const char* label; float w, h; };
 
 const SliderEntry sliderEntries[] = {
-    { S::saturationKnob, &PluginProcessor::paramSaturationSlider, "saturation", 142.5f, 140.5f },
-    { S::oomphKnob, &PluginProcessor::paramOomphSlider, "oomph", 66.5f, 87.5f },
-    { S::poomphKnob, &PluginProcessor::paramPoomphSlider, "poomph", 66.5f, 87.5f },
-    { S::sweetKnob, &PluginProcessor::pSweetSlider, "sweet", 66.5f, 87.5f },
-    { S::mixKnob, &PluginProcessor::paramMixSlider, "mix", 67.0f, 87.5f },
-    { S::gainInKnob, &PluginProcessor::paramGainInSlider, "in drive", 54.0f, 72.5f },
-    { S::mainOutKnob, &PluginProcessor::paramMainOutSlider, "main out", 54.0f, 72.5f },
-    { S::attnFader, &PluginProcessor::pOomphSmoothingSldr, "attn fader", 44.0f, 120.0f },
-    { S::fineFader, &PluginProcessor::pSweetFineSlider, "fine fader", 44.0f, 120.0f },
-    { S::clipperBox, &PluginProcessor::paramClipperSlider, "clip box", 58.0f, 19.0f },
-    { S::kneeBox, &PluginProcessor::pKneeSlider, "knee box", 58.0f, 19.0f },
-    { S::clipperOutBox, &PluginProcessor::pClipperOutGainSlider, "clip out box", 58.0f, 19.0f },
-    { S::osTypeBox, &PluginProcessor::pOsTypeSlider, "os type", 38.5f, 19.0f },
+    { S::saturationKnob, &PluginProcessor::paramSaturationSlider, "saturation", "saturation" },
+    { S::oomphKnob, &PluginProcessor::paramOomphSlider, "oomph", "oomph" },
+    { S::poomphKnob, &PluginProcessor::paramPoomphSlider, "poomph", "poomph" },
+    { S::sweetKnob, &PluginProcessor::pSweetSlider, "sweet", "sweet" },
+    { S::mixKnob, &PluginProcessor::paramMixSlider, "mix", "mix" },
+    { S::gainInKnob, &PluginProcessor::paramGainInSlider, "gainIn", "in drive" },
+    { S::mainOutKnob, &PluginProcessor::paramMainOutSlider, "mainOut", "main out" },
+    { S::attnFader, &PluginProcessor::pOomphSmoothingSldr, "oomphAttn", "attn fader" },
+    { S::fineFader, &PluginProcessor::pSweetFineSlider, "sweetFine", "fine fader" },
+    { S::clipperBox, &PluginProcessor::paramClipperSlider, "clipperBox", "clip box" },
+    { S::kneeBox, &PluginProcessor::pKneeSlider, "knee", "knee box" },
+    { S::clipperOutBox, &PluginProcessor::pClipperOutGainSlider, "clipOut", "clip out box" },
+    { S::osTypeBox, &PluginProcessor::pOsTypeSlider, "osType", "os type" },
 };
 
 const ButtonEntry buttonEntries[] = {
@@ -127,8 +130,9 @@ juce::Image sheetAt (float scale)
             slider.setRange (0.0, e.type == S::osTypeBox ? 2.0 : 1.0, e.type == S::osTypeBox ? 1.0 : 0.0);
             slider.setValue (e.type == S::osTypeBox ? std::round (2.0 * p) : p, juce::dontSendNotification);
             slider.setLookAndFeel (&look);
-            slider.setSize ((int) (e.w * scale), (int) (e.h * scale));
-            look.setGeometry ((float) slider.getWidth(), (float) slider.getHeight(), PluginGUI::centreFractionOf (*e.id, e.type));
+            const auto& row = panel_layout::control (e.row);
+            slider.setSize ((int) (row.design.getWidth() * scale), (int) (row.design.getHeight() * scale));
+            look.setGeometry ((float) slider.getWidth(), (float) slider.getHeight(), panel_layout::centreDown (row.placement));
             sheet.add (snapshotOf (slider), juce::String (e.label) + " " + juce::String (p, 1));
             slider.setLookAndFeel (nullptr);
         }
@@ -161,6 +165,7 @@ juce::Image sheetAt (float scale)
     {
         Gui::GridMeter meter ([level] { return level; }, [level] { return juce::jmin (3.0f, level + 6.0f); });
         meter.setSize ((int) (23 * scale), (int) (185 * scale));
+        meter.update (0.0); // the bar rises at once to the level it reads
         sheet.add (snapshotOf (meter), juce::String ((int) level) + " dB");
     }
     for (const char* name : { "meterCanUnlit_png", "meterCanGlow_png", "meterCanGlowBright_png" })

@@ -1,19 +1,21 @@
 #include "PictureCompare.h"
 
+#include "looks/PanelLayout.h"
+
 #include <ostream>
 
 namespace screenshots
 {
 namespace
 {
-// The live parts of the editor, in design units (514 x 552): the meter panel and the gain
+// The live parts of the editor, in design units (the layout's): the meter panel and the gain
 // reduction box, widened by the About window's blur; in the About window, its lines about the
 // build and the system (the date, the kernel's version), which differ from machine to machine.
 juce::Array<juce::Rectangle<float>> liveAreas (int width, int height, bool about)
 {
-    const float sx = (float) width / 514.0f, sy = (float) height / 552.0f;
+    const float sx = (float) width / panel_layout::designWidth, sy = (float) height / panel_layout::designHeight;
     juce::Array<juce::Rectangle<float>> areas;
-    juce::Array<juce::Rectangle<float>> live { juce::Rectangle<float> (148.0f, 82.5f, 225.0f, 285.0f), juce::Rectangle<float> (246.0f, 530.0f, 58.0f, 19.0f) };
+    juce::Array<juce::Rectangle<float>> live { panel_layout::meterPanelDesign, panel_layout::control ("gr").design };
     if (about)
         live.add (juce::Rectangle<float> (205.0f, 258.0f, 260.0f, 60.0f));
     for (const auto r : live)

@@ -1,0 +1,159 @@
+#include "PanelLayout.h"
+
+namespace panel_layout
+{
+const std::vector<Control>& controls()
+{
+    using P = Placement;
+    static const std::vector<Control> table {
+        //  id            parameter                       picture           placement       rectangle (design units)
+        { "bypass",       "vx_korv_bypass_btn",           "bypassButton",   P::button,      { 1.5f, 2.5f, 30.0f, 19.0f } },
+        { "phase",        "vx_korv_phase_btn",            "phaseButton",    P::button,      { 33.0f, 2.5f, 29.0f, 19.0f } },
+        { "mod",          "vx_korv_mod_sldr",             "modButton",      P::button,      { 65.0f, 2.5f, 32.5f, 19.0f } },
+        { "abSwitch",     nullptr,                        "abSwitch",       P::button,      { 392.5f, 2.5f, 48.0f, 19.0f } },
+        { "abCopy",       nullptr,                        "abCopy",         P::button,      { 442.0f, 2.5f, 32.0f, 19.0f } },
+        { "menu",         nullptr,                        "menuButton",     P::button,      { 481.5f, 2.5f, 31.0f, 19.0f } },
+        { "oomphAttn",    "vx_korv_oomphsmoothing_sldr",  "attnFader",      P::fader,       { 9.5f, 46.5f, 44.0f, 120.0f } },
+        { "oomph",        "vx_korv_oomph_sldr",           "oomphKnob",      P::knob,        { 45.5f, 63.0f, 66.5f, 87.5f } },
+        { "oomphSwitch",  "vx_korv_oomph_btn",            "stageSwitch",    P::button,      { 99.5f, 124.5f, 39.0f, 39.0f } },
+        { "poomphAttn",   "vx_korv_poomphsmoothing_sldr", "attnFader",      P::fader,       { 9.5f, 240.5f, 44.0f, 120.0f } },
+        { "poomph",       "vx_korv_poomph_sldr",          "poomphKnob",     P::knob,        { 45.0f, 256.5f, 66.5f, 87.5f } },
+        { "poomphSwitch", "vx_korv_poomph_btn",           "stageSwitch",    P::button,      { 99.0f, 318.5f, 39.0f, 39.0f } },
+        { "sweetFine",    "vx_korv_sweetfine_sldr",       "fineFader",      P::fader,       { 467.0f, 46.0f, 44.0f, 120.0f } },
+        { "sweet",        "vx_korv_sweet_sldr",           "sweetKnob",      P::knob,        { 407.5f, 63.0f, 66.5f, 87.5f } },
+        { "sweetSwitch",  "vx_korv_sweet_btn",            "stageSwitch",    P::button,      { 387.5f, 124.5f, 39.0f, 39.0f } },
+        { "o2Switch",     "vx_korv_o2_btn",               "o2Switch",       P::button,      { 470.0f, 195.0f, 39.0f, 39.0f } },
+        { "o2",           "vx_korv_o2_sldr",              "fineFader",      P::fader,       { 467.0f, 239.5f, 44.0f, 120.0f } },
+        { "mix",          "vx_korv_mix_sldr",             "mixKnob",        P::knob,        { 407.0f, 256.5f, 67.0f, 87.5f } },
+        { "route",        "vx_korv_routswitch_btn",       "routeSwitch",    P::halfButton,  { 420.5f, 350.5f, 42.0f, 14.0f } },
+        { "saturation",   "vx_korv_saturation_sldr",      "saturationKnob", P::knobCentred, { 190.5f, 385.0f, 142.5f, 140.5f } },
+        { "satOutput",    nullptr,                        "satPosOutput",   P::button,      { 144.0f, 399.5f, 36.0f, 36.0f } },
+        { "satInput",     nullptr,                        "satPosInput",    P::button,      { 339.0f, 399.5f, 36.0f, 36.0f } },
+        { "gainIn",       "vx_korv_gainin_sldr",          "gainInKnob",     P::knob,        { 75.0f, 437.0f, 54.0f, 72.5f } },
+        { "mainOut",      "vx_korv_mainout_sldr",         "mainOutKnob",    P::knob,        { 392.0f, 437.0f, 54.0f, 72.5f } },
+        { "delta",        "vx_korv_delta_Btn",            "deltaButton",    P::button,      { 449.0f, 492.5f, 16.0f, 16.0f } },
+        { "dualMono",     "vx_korv_dualmono_btn",         "dualMonoButton", P::button,      { 1.5f, 530.0f, 30.0f, 19.0f } },
+        { "os",           "vx_korv_os_btn",               "osButton",       P::button,      { 33.5f, 530.0f, 30.0f, 19.0f } },
+        { "osType",       "vx_korv_ostype_btn",           "osTypeSelector", P::knobCentred, { 65.5f, 530.0f, 38.5f, 19.0f } },
+        { "clipper",      "vx_korv_clipper_btn",          "clipperButton",  P::button,      { 150.0f, 530.0f, 34.5f, 19.0f } },
+        { "clipperBox",   "vx_korv_clipper_sldr",         "clipperBox",     P::knobCentred, { 186.0f, 530.0f, 58.0f, 19.0f } },
+        { "gr",           nullptr,                        "grReadout",      P::button,      { 246.0f, 530.0f, 58.0f, 19.0f } },
+        { "knee",         "vx_korv_clip_knee_sldr",       "kneeBox",        P::knobCentred, { 306.0f, 530.0f, 58.0f, 19.0f } },
+        { "clipOut",      "vx_korv_clipperoutgain_sldr",  "clipperOutBox",  P::knobCentred, { 366.0f, 530.0f, 58.0f, 19.0f } },
+        { "storeSize",    nullptr,                        "storeSize",      P::button,      { 477.5f, 535.0f, 32.5f, 15.0f } },
+    };
+    return table;
+}
+
+float centreDown (Placement p) noexcept
+{
+    switch (p)
+    {
+        case Placement::knob:  return 0.39f;
+        case Placement::fader: return 0.45f;
+        case Placement::knobCentred:
+        case Placement::button:
+        case Placement::halfButton: break;
+    }
+    return 0.5f;
+}
+
+const Control& control (const juce::String& id)
+{
+    for (auto& c : controls())
+        if (id == c.id)
+            return c;
+    jassertfalse;
+    return controls().front();
+}
+
+juce::Rectangle<int> pixels (juce::Rectangle<float> d, float width, float height)
+{
+    return { (int) (d.getX() * width / designWidth), (int) (d.getY() * height / designHeight),
+             (int) (d.getWidth() * width / designWidth), (int) (d.getHeight() * height / designHeight) };
+}
+
+juce::Rectangle<float> imageArea (const Control& c, juce::Point<int> frame, float width, float height)
+{
+    const auto b = pixels (c.design, width, height).toFloat();
+    const float heightPerWidth = (float) frame.y / (float) frame.x;
+    switch (c.placement)
+    {
+        case Placement::button:
+            return b;
+        case Placement::halfButton:
+            return b.withSizeKeepingCentre (b.getWidth() * 0.5f, b.getHeight() * 0.5f);
+        case Placement::knob:
+        case Placement::knobCentred:
+        case Placement::fader:
+        {
+            const float down = centreDown (c.placement);
+            const float w = b.getWidth(), h = w * heightPerWidth;
+            return { b.getX() + 0.5f * w - w * 0.5f, b.getY() + down * b.getHeight() - h * 0.5f, w, h };
+        }
+    }
+    return b;
+}
+
+juce::Rectangle<int> meterPanel (float width, float height)
+{
+    return pixels (meterPanelDesign, width, height);
+}
+
+juce::Rectangle<int> meterBar (juce::Rectangle<int> p, bool output)
+{
+    const int w = p.getWidth(), h = p.getHeight();
+    const int x = output ? 389 : 15;
+    return { p.getX() + (int) ((float) (x * w) / 450.0f), p.getY() + (int) ((float) (85 * h) / 570.0f),
+             (int) ((float) (46 * w) / 450.0f), (int) ((float) (370 * h) / 570.0f) };
+}
+
+juce::Rectangle<int> meterPicture (juce::Rectangle<int> p)
+{
+    const int w = p.getWidth(), h = p.getHeight();
+    return { p.getX() + (int) ((float) (96 * w) / 450.0f), p.getY() + (int) ((float) (50 * h) / 570.0f),
+             (int) ((float) (258 * w) / 450.0f), (int) ((float) (412 * h) / 570.0f) };
+}
+
+const std::vector<Readout>& readouts()
+{
+    static const std::vector<Readout> list {
+        { "loudness",  { 225.0f, 10.0f } },
+        { "peakIn",    { 20.0f, 9.0f } },    { "peakOut",  { 422.0f, 9.0f } },
+        { "rmsInL",    { 20.0f, 465.0f } },  { "rmsInR",   { 20.0f, 485.0f } },  { "rmsInMax",  { 20.0f, 525.0f } },
+        { "rmsOutL",   { 422.0f, 465.0f } }, { "rmsOutR",  { 422.0f, 485.0f } }, { "rmsOutMax", { 422.0f, 525.0f } },
+    };
+    return list;
+}
+
+juce::Rectangle<int> readoutArea (juce::Point<float> grid, juce::Rectangle<int> p)
+{
+    const float w = (float) p.getWidth(), h = (float) p.getHeight();
+    return { p.getX() + (int) (grid.x * w / designWidth), p.getY() + (int) (grid.y * h / designHeight),
+             (int) (70.0f * w / designWidth), (int) (20.0f * h / designHeight) };
+}
+
+float readoutTextHeight (int panelHeight)
+{
+    return (float) (int) (20.0f * (float) panelHeight / designHeight);
+}
+
+std::vector<Piece> presetBarPieces (float W, float H)
+{
+    const float w = presetBarDesign.getWidth(), h = presetBarDesign.getHeight();
+    auto at = [&] (float x, float pieceWidth) { return juce::Rectangle<int> ((int) (x * W / w), 0, (int) (pieceWidth * W / w), (int) (h * H / h)); };
+    const int listW = (int) (150.0f * W / w), listH = (int) (h * H / h);
+    const juce::Rectangle<int> list ((int) (0.5f * W) - listW / 2, (int) (0.5f * H) - listH / 2, listW, listH);
+    return { { "presetSave", at (0.0f, 35.0f) }, { "presetPrev", at (38.0f, 11.0f) }, { "", list },
+             { "presetNext", at (201.5f, 11.0f) }, { "presetSaveAs", at (215.0f, 35.0f) } };
+}
+
+std::vector<Piece> presetBar (float width, float height)
+{
+    const auto bar = pixels (presetBarDesign, width, height);
+    auto pieces = presetBarPieces ((float) bar.getWidth(), (float) bar.getHeight());
+    for (auto& piece : pieces)
+        piece.area += bar.getPosition();
+    return pieces;
+}
+} // namespace panel_layout
