@@ -1,9 +1,9 @@
 #pragma once
 
 // The panel that fills the editor: every control attached to its parameter and placed where the
-// layout (looks/PanelLayout) puts it, at any size, the meters, the preset bar, and what the editor adds to
-// plain parameter editing: dependent visibility, the saturation-position radio pair, A/B compare,
-// the store-size button, the momentary stage bypass (Option+Command, Alt+Ctrl on Linux),
+// layout (looks/PanelLayout) puts it, at any size; the meters; the preset bar; and what the editor
+// adds to plain parameter editing: dependent visibility, the saturation-position radio pair, A/B
+// compare, the store-size button, the momentary stage bypass (Option+Command, Alt+Ctrl on Linux),
 // Option-click reset of two value boxes, and the host's notice of state that is no parameter.
 
 #include "BrickwallLimiterGRMeter.h"
