@@ -5,6 +5,7 @@
 #include "resources/ImageCatalogue.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace
 {
@@ -64,6 +65,9 @@ GridMeterGUI::GridMeterGUI (PluginProcessor& p, LevelAccessor&& accessor)
         glowSpan = spans;
     }
     readouts.fill (-100.0f);
+    const auto values = shownValues();
+    for (size_t i = 0; i < values.size(); ++i)
+        showText (i, values[i]);
     lampSmoother.reset ((int) std::floor (juce::jmax (0.0, processor.getSampleRate())));
     lampSmoother.setCurrentAndTargetValue (0.0f);
     addAndMakeVisible (inputMeter);
@@ -209,14 +213,10 @@ void GridMeterGUI::tick (double nowMs)
     std::array<juce::Rectangle<int>, 3> groups;
     for (size_t i = 0; i < values.size(); ++i)
     {
-        const juce::String text (values[i], 1);
-        if (text != shownTexts[i])
-        {
-            shownTexts[i] = text;
-            auto& group = groups[i < 3 ? 0 : (i < 6 ? 1 : 2)];
-            const auto cell = cellArea (i);
-            group = group.getUnion (cell);
-        }
+        if (! showText (i, values[i]))
+            continue;
+        auto& group = groups[i < 3 ? 0 : (i < 6 ? 1 : 2)];
+        group = group.getUnion (cellArea (i));
     }
     for (const auto& group : groups)
         if (! group.isEmpty())
@@ -238,6 +238,26 @@ void GridMeterGUI::tick (double nowMs)
         glowAlpha = alpha;
         repaint (pictureArea().expanded (1));
     }
+}
+
+bool GridMeterGUI::showText (size_t readout, double value)
+{
+    // Most ticks move most values: the text is made only when the value moved.
+    if (value == textValues[readout] && ! shownTexts[readout].isEmpty())
+        return false;
+    textValues[readout] = value;
+    const auto text = readoutText (value);
+    if (shownTexts[readout] == text.data())
+        return false;
+    shownTexts[readout] = text.data();
+    return true;
+}
+
+std::array<char, 32> GridMeterGUI::readoutText (double value) noexcept
+{
+    std::array<char, 32> text {};
+    std::to_chars (text.data(), text.data() + text.size() - 1, value, std::chars_format::fixed, 1);
+    return text;
 }
 
 bool GridMeterGUI::glowChangeShows (int alpha) const noexcept
@@ -264,48 +284,83 @@ juce::Rectangle<int> GridMeterGUI::pictureArea() const noexcept
     return panel_layout::meterPicture (getLocalBounds());
 }
 
-void GridMeterGUI::printFittedText (juce::Graphics& g, double value, size_t readout)
+void GridMeterGUI::printFittedText (juce::Graphics& g, const juce::String& text, size_t readout)
 {
     const auto cell = cellArea (readout);
     if (! g.clipRegionIntersects (cell))
         return;
     g.setColour (juce::Colours::yellow.withBrightness (0.96f));
     g.setFont (readoutFont);
-    g.drawFittedText (juce::String (value, 1), cell, juce::Justification::centred, 1, 0.0f);
+    g.drawFittedText (text, cell, juce::Justification::centred, 1, 0.0f);
+}
+
+juce::Rectangle<int> GridMeterGUI::glowDeviceArea (float scale) const noexcept
+{
+    // Where and how big the glow lands in device pixels, as its look draws it.
+    const auto picture = pictureArea().toFloat();
+    return { (int) std::round (picture.getX() * scale), (int) std::round (picture.getY() * scale),
+             juce::roundToInt (picture.getWidth() * scale), juce::roundToInt (picture.getHeight() * scale) };
+}
+
+bool GridMeterGUI::paintKeptPictures (juce::Graphics& g)
+{
+    const float scale = juce::jmax (0.01f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const auto& backdrop = backdropFor (fullGlow, scale);
+    const auto device = glowDeviceArea (scale);
+    const juce::Image* glowPicture = nullptr;
+    if (overlayImage.isValid() && glowAlpha > 0 && g.clipRegionIntersects (pictureArea()))
+    {
+        auto& frame = glowFrames[fullGlow ? 1 : 0];
+        if (! frame.isPrepared() && backdrop.getBounds().contains (device))
+            frame.prepare (overlayImage, device.getWidth(), device.getHeight());
+        if (frame.isPrepared())
+            glowPicture = &frame.compose (backdrop, device.getPosition(), glowAlpha);
+    }
+
+    // At a whole-pixel scale only the part of the background that is repainted is copied, and
+    // none of it where the glow's picture then covers every pixel. (At other scales a device pixel
+    // can straddle those edges: the whole background is copied there.)
+    const bool wholePixels = scale == std::floor (scale);
+    {
+        const juce::Graphics::ScopedSaveState state (g);
+        if (glowPicture != nullptr && wholePixels)
+        {
+            const auto s = (int) scale;
+            const auto covered = juce::Rectangle<int>::leftTopRightBottom ((device.getX() + s - 1) / s, (device.getY() + s - 1) / s,
+                                                                            device.getRight() / s, device.getBottom() / s);
+            g.excludeClipRegion (covered);
+        }
+        if (wholePixels)
+        {
+            const auto s = (int) scale;
+            const auto clip = g.getClipBounds();
+            const auto part = juce::Rectangle<int> (clip.getX() * s, clip.getY() * s, clip.getWidth() * s, clip.getHeight() * s)
+                                  .getIntersection (backdrop.getBounds());
+            if (! part.isEmpty())
+                g.drawImageTransformed (backdrop.getClippedImage (part),
+                                        juce::AffineTransform::translation ((float) part.getX(), (float) part.getY()).scaled (1.0f / scale));
+        }
+        else
+        {
+            g.drawImageTransformed (backdrop, juce::AffineTransform::scale (1.0f / scale));
+        }
+    }
+    if (glowPicture != nullptr)
+        g.drawImageTransformed (*glowPicture,
+                                juce::AffineTransform::translation ((float) device.getX(), (float) device.getY()).scaled (1.0f / scale));
+    return glowPicture != nullptr;
 }
 
 void GridMeterGUI::paint (juce::Graphics& g)
 {
     const auto picture = pictureArea().toFloat();
     overlayImage = fullGlow ? hotGlowImage : glowImage;
-    bool glowDrawn = false;
-    if (underneath != nullptr)
-    {
-        // The window's background with the lamp's face over it, copied; and where the lamp
-        // glows, the face with the glow composed over it, copied.
-        const float scale = juce::jmax (0.01f, g.getInternalContext().getPhysicalPixelScaleFactor());
-        const auto& backdrop = backdropFor (fullGlow, scale);
-        g.drawImageTransformed (backdrop, juce::AffineTransform::scale (1.0f / scale));
-        if (overlayImage.isValid() && glowAlpha > 0 && g.clipRegionIntersects (picture.getSmallestIntegerContainer()))
-        {
-            // Where and how big the glow lands in device pixels, as its look draws it.
-            const juce::Rectangle<int> device ((int) std::round (picture.getX() * scale), (int) std::round (picture.getY() * scale),
-                                               juce::roundToInt (picture.getWidth() * scale), juce::roundToInt (picture.getHeight() * scale));
-            auto& frame = glowFrames[fullGlow ? 1 : 0];
-            if (! frame.isPrepared() && backdrop.getBounds().contains (device))
-                frame.prepare (overlayImage, device.getWidth(), device.getHeight());
-            if (frame.isPrepared())
-            {
-                g.drawImageTransformed (frame.compose (backdrop, device.getPosition(), glowAlpha),
-                                        juce::AffineTransform::translation ((float) device.getX(), (float) device.getY()).scaled (1.0f / scale));
-                glowDrawn = true;
-            }
-        }
-    }
+    // The window's background with the lamp's face over it, copied; and where the lamp glows, the
+    // face with the glow composed over it, copied.
+    const bool glowDrawn = underneath != nullptr && paintKeptPictures (g);
 
-    const auto values = shownValues();
-    for (size_t i = 0; i < values.size(); ++i)
-        printFittedText (g, values[i], i);
+    for (size_t i = 0; i < shownTexts.size(); ++i)
+        printFittedText (g, shownTexts[i], i);
 
     if (! g.clipRegionIntersects (picture.getSmallestIntegerContainer()))
         return;

@@ -43,9 +43,11 @@ public:
     // pictures, alike at a given size, are then held once in the process.
     void setUnderneath (std::function<void (juce::Graphics&)> paintUnderneath, const juce::String& sharedName = {});
 
-    // One readout (its number in the layout's list of readouts): the value with one decimal
-    // place, fitted into its cell.
-    void printFittedText (juce::Graphics&, double value, size_t readout);
+    // A readout's text for a value: one decimal place, correctly rounded, as the framework's
+    // String (value, 1) writes it, in any locale, without a stream (this runs on every tick).
+    static std::array<char, 32> readoutText (double value) noexcept;
+    // One readout (its number in the layout's list of readouts): its text, fitted into its cell.
+    void printFittedText (juce::Graphics&, const juce::String& text, size_t readout);
 
     float getLampLevel() const noexcept { return lampLevel; }
     float getLampDrawn() const noexcept { return lampSmoother.getCurrentValue(); }
@@ -79,6 +81,9 @@ private:
     float loudnessShown = -100.0f;
     std::array<float, 8> readouts;
     std::array<juce::String, 9> shownTexts; // the texts last painted, or to be painted
+    std::array<double, 9> textValues {};    // the values they show
+    // Takes the readout's value; whether its text changed.
+    bool showText (size_t readout, double value);
     bool fullGlow = false;
     int glowAlpha = 0;
     std::array<int, 2> glowSpan { 255, 255 };
@@ -102,5 +107,9 @@ private:
     // made when first needed.
     std::array<GlowFrame, 2> glowFrames;
     void forgetBackdrops();
+    // Where the glow lands in device pixels at that scale.
+    juce::Rectangle<int> glowDeviceArea (float scale) const noexcept;
+    // The kept background and lamp, and the glow over them; whether the glow was drawn.
+    bool paintKeptPictures (juce::Graphics&);
     LevelAccessor levelAccessor;
 };

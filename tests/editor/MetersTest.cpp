@@ -9,6 +9,7 @@
 #include "editor/GridMeter.h"
 #include "editor/PluginEditor.h"
 #include "editor/SharedPictures.h"
+#include "looks/PanelLayout.h"
 #include "resources/ImageCatalogue.h"
 
 #include <algorithm>
@@ -89,6 +90,13 @@ TEST (DisplayClock, RidesTheDisplaysRefreshOnScreenAndATimerOffIt)
 
     for (size_t i = 1; i < ticks.size(); ++i)
         EXPECT_GE (ticks[i] - ticks[i - 1], 25.0) << i;
+}
+
+TEST (GridMeterGUI, ReadoutsWriteTheFrameworksText)
+{
+    // Halves that binary fractions hold exactly or not, a negative zero, the floor and the top.
+    for (const double value : { -100.0, -60.0, -12.25, -12.35, -9.95, -0.04, -0.05, 0.0, 0.05, 0.25, 0.35, 2.45, 1.0e-9, 24.0 })
+        EXPECT_EQ (juce::String (GridMeterGUI::readoutText (value).data()), juce::String (value, 1)) << value;
 }
 
 TEST (GridMeterGUI, TheLampGlowsFullyAtMinusSixAndHotAtZero)
@@ -231,6 +239,59 @@ TEST_F (Panel, TheMeterPanelsKeptBackgroundLooksAsTheLayersItReplaces)
                                           std::abs ((int) a.getBlue() - (int) b.getBlue()) });
                 }
             EXPECT_LE (worst, 2);
+        }
+    }
+}
+
+TEST_F (Panel, TheMeterPanelRepaintsAnyPartAsItPaintsTheWhole)
+{
+    // A repaint copies only the part of the kept background it covers, and none of it under the
+    // lamp's glow: whatever the repainted region, its pixels are those of a whole paint.
+    std::unique_ptr<PluginEditor> editor (static_cast<PluginEditor*> (processor->createEditor()));
+    editor->setSize (514, 552);
+    auto& meters = editor->getMainPanel().getMeterPanel();
+    const auto at = [&] (juce::Rectangle<int> r) { return editor->getLocalArea (&meters, r); };
+    const auto lamp = at (panel_layout::meterPicture (meters.getLocalBounds()));
+    const auto bar = at (meters.getInputMeter().getBounds());
+    const auto cell = at (panel_layout::readoutArea (panel_layout::readouts()[3].grid, meters.getLocalBounds()));
+    juce::RectangleList<int> several (bar.withHeight (17).translated (0, 40));
+    several.add (cell);
+    several.add (lamp.expanded (1));
+    const std::vector<std::pair<const char*, juce::RectangleList<int>>> regions {
+        { "a readout", cell }, { "a band of a bar", bar.withHeight (13).translated (0, 70) },
+        { "the lamp", lamp.expanded (1) }, { "across the lamp's edge", lamp.withWidth (9).translated (-4, 30).withHeight (41) },
+        { "within the lamp", lamp.reduced (20, 50) }, { "several at once", several } };
+    for (const float level : { -100.0f, -20.0f, -3.0f })
+    {
+        play (level, 200);
+        meters.timerCallback (0);
+        meters.timerCallback (0);
+        for (const int scale : { 1, 2 })
+        {
+            const auto whole = editor->createComponentSnapshot (editor->getLocalBounds(), true, (float) scale);
+            for (const auto& [name, region] : regions)
+            {
+                SCOPED_TRACE (juce::String (level) + " dB, " + juce::String (scale) + "x, " + name);
+                auto repainted = whole.createCopy();
+                {
+                    juce::Graphics g (repainted);
+                    g.addTransform (juce::AffineTransform::scale ((float) scale));
+                    g.setColour (juce::Colours::magenta);
+                    for (const auto& r : region)
+                        g.fillRect (r);
+                    g.reduceClipRegion (region);
+                    editor->paintEntireComponent (g, true);
+                }
+                int worst = 0;
+                for (int y = 0; y < whole.getHeight(); ++y)
+                    for (int x = 0; x < whole.getWidth(); ++x)
+                    {
+                        const auto a = whole.getPixelAt (x, y), b = repainted.getPixelAt (x, y);
+                        worst = std::max ({ worst, std::abs ((int) a.getRed() - (int) b.getRed()), std::abs ((int) a.getGreen() - (int) b.getGreen()),
+                                            std::abs ((int) a.getBlue() - (int) b.getBlue()) });
+                    }
+                EXPECT_EQ (worst, 0);
+            }
         }
     }
 }
