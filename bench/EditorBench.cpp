@@ -7,8 +7,11 @@
 //     time on an audio thread, their timers and repaints running: the whole process's CPU time less
 //     the audio thread's and less what the process costs without an editor, and the message
 //     thread's, as shares of one core.
-// With --idle SCALE SECONDS it only keeps one editor open at that scale with programme playing,
-// for a profiler to watch.
+//   - the idle CPU again with the virtual display stating 60 Hz, as a real display does: one that
+//     states no rate (a virtual display's one mode has no timings) has the framework call every
+//     window back 100 times a second.
+// With --idle SCALE SECONDS [HZ] it only keeps one editor open at that scale with programme
+// playing, for a profiler to watch (on a display stating HZ, if given).
 
 #include "editor/PluginEditor.h"
 #include "programme/DemoProgramme.h"
@@ -156,6 +159,41 @@ CpuShare cpuShare (juce::Thread& audio)
     }
     return least;
 }
+
+// Has the virtual display state `hz` and the framework read it again (no window may be open).
+bool stateRefreshRate (double hz)
+{
+    if (! virtual_display::stateRefreshRate (hz))
+        return false;
+    const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays()).refresh();
+    return true;
+}
+
+juce::String refreshRateText()
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto hz = display != nullptr ? display->verticalFrequencyHz.value_or (0.0) : 0.0;
+    return hz > 0.0 ? juce::String (hz, 0) + " Hz" : juce::String ("no rate (the framework calls back 100 times a second)");
+}
+
+// What any window of the framework costs before it draws anything (its peer's refresh callback):
+// the share of an empty window, open at that scale, with the audio running.
+CpuShare emptyWindowShare (juce::Thread& audio, int scale)
+{
+    struct EmptyWindow : juce::Component
+    {
+        EmptyWindow() { setOpaque (true); }
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+    };
+    EmptyWindow empty;
+    empty.setSize (514 * scale, 552 * scale);
+    empty.addToDesktop (juce::ComponentPeer::windowHasDropShadow);
+    empty.setVisible (true);
+    message_loop::runFor (1000);
+    const auto share = cpuShare (audio);
+    empty.removeFromDesktop();
+    return share;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -169,8 +207,10 @@ int main (int argc, char** argv)
     PluginProcessor processor;
     processor.prepareToPlay (48000.0, 512);
 
-    if (argc == 4 && juce::String (argv[1]) == "--idle")
+    if ((argc == 4 || argc == 5) && juce::String (argv[1]) == "--idle")
     {
+        if (argc == 5 && ! stateRefreshRate (juce::String (argv[4]).getDoubleValue()))
+            std::printf ("the display cannot state a refresh rate\n");
         const int scale = juce::jlimit (1, 2, juce::String (argv[2]).getIntValue());
         AudioThread audio (processor);
         audio.startThread();
@@ -270,26 +310,14 @@ int main (int argc, char** argv)
     std::printf ("(without an editor: the process %.2f %%, the message thread %.2f %% of a core)\n", 100.0 * audioOnly.process,
                  100.0 * audioOnly.messageThread);
 
-    // What any window of the framework costs here before it draws anything: its peer's refresh
-    // callback (at the display's rate; 100 Hz where the display states none, as a virtual one).
-    struct EmptyWindow : juce::Component
-    {
-        EmptyWindow() { setOpaque (true); }
-        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
-    };
     std::printf ("\nAn empty window of the framework, the same sizes (the least of ten seconds)\n"
                  "| size | %% of a core (process less audio) | message thread |\n|---|---|---|\n");
     for (const int scale : { 1, 2 })
     {
-        EmptyWindow empty;
-        empty.setSize (514 * scale, 552 * scale);
-        empty.addToDesktop (juce::ComponentPeer::windowHasDropShadow);
-        empty.setVisible (true);
-        message_loop::runFor (1000);
-        const auto share = cpuShare (audio);
+        const auto share = emptyWindowShare (audio, scale);
         std::printf ("| %dx | %.2f | %.2f |\n", scale, 100.0 * (share.process - audioOnly.process), 100.0 * share.messageThread);
-        empty.removeFromDesktop();
     }
+    std::printf ("(the display states %s)\n", refreshRateText().toRawUTF8());
 
     // The main panel alone in a window: its own timers and repaints.
     std::printf ("\nIdle main panel with programme playing (the least of ten seconds)\n| size | %% of a core |\n|---|---|\n");
@@ -304,6 +332,32 @@ int main (int argc, char** argv)
         message_loop::runFor (1000);
         std::printf ("| %dx | %.2f |\n", scale, 100.0 * cpuShare (audio).messageThread);
         panel->removeFromDesktop();
+    }
+
+    // The idle editor and the empty window again, on a display that states 60 Hz.
+    if (stateRefreshRate (60.0))
+    {
+        std::printf ("\nIdle CPU on a display that states %s (the least of ten seconds)\n"
+                     "| size | idle editor, %% of a core (process less audio) | message thread | empty window | message thread |\n"
+                     "|---|---|---|---|---|\n", refreshRateText().toRawUTF8());
+        for (const int scale : { 1, 2 })
+        {
+            CpuShare editorShare;
+            {
+                auto editor = std::unique_ptr<PluginEditor> (static_cast<PluginEditor*> (processor.createEditor()));
+                show (*editor, scale, 0);
+                message_loop::runFor (1000);
+                editorShare = cpuShare (audio);
+                editor->removeFromDesktop();
+            }
+            const auto emptyShare = emptyWindowShare (audio, scale);
+            std::printf ("| %dx | %.2f | %.2f | %.2f | %.2f |\n", scale, 100.0 * (editorShare.process - audioOnly.process),
+                         100.0 * editorShare.messageThread, 100.0 * (emptyShare.process - audioOnly.process), 100.0 * emptyShare.messageThread);
+        }
+    }
+    else
+    {
+        std::printf ("\n(the display cannot state a refresh rate: no figures at 60 Hz)\n");
     }
     audio.stopThread (2000);
     home.deleteRecursively();
