@@ -233,6 +233,9 @@ int main (int argc, char** argv)
                      100.0 * (cpuSeconds (CLOCK_PROCESS_CPUTIME_ID) - process) / seconds,
                      100.0 * ((cpuSeconds (CLOCK_PROCESS_CPUTIME_ID) - process) / seconds - audioShare),
                      100.0 * (cpuSeconds (CLOCK_THREAD_CPUTIME_ID) - thread) / seconds);
+        const auto least = cpuShare (audio);
+        std::printf ("%dx, the least of ten seconds: the process less the audio thread %.2f %%, the message thread %.2f %% of a core\n",
+                     scale, 100.0 * least.process, 100.0 * least.messageThread);
         editor->removeFromDesktop();
         editor.reset();
         audio.stopThread (2000);

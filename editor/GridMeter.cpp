@@ -85,7 +85,7 @@ juce::Rectangle<int> GridMeter::changedArea (const juce::Array<juce::Image>& fra
         .getSmallestIntegerContainer().getIntersection (getLocalBounds());
 }
 
-void GridMeter::update (double nowMs)
+juce::Rectangle<int> GridMeter::update (double nowMs)
 {
     // The steps the fall owes since the last update, the fraction carried to the next.
     if (lastUpdateMs >= 0.0 && nowMs > lastUpdateMs)
@@ -108,15 +108,13 @@ void GridMeter::update (double nowMs)
     overlayLevel = juce::jlimit (-60.0f, 3.0f, overlayValue());
 
     const int bar = barFrameFor (barFall.getCurrentValue()), overlay = overlayFrameFor (overlayLevel);
-    if (bar != lastBarFrame || overlay != lastOverlayFrame)
-    {
-        // Two bands, each repainted on its own: the level's edge and the peak's mark can be far apart.
-        for (const auto& changed : { changedArea (barFrames, lastBarFrame, bar), changedArea (overlayFrames, lastOverlayFrame, overlay) })
-            if (! changed.isEmpty())
-                repaint (changed);
-        lastBarFrame = bar;
-        lastOverlayFrame = overlay;
-    }
+    if (bar == lastBarFrame && overlay == lastOverlayFrame)
+        return {};
+    // The level's edge and the peak's mark: one band, as the meter is narrow.
+    const auto changed = changedArea (barFrames, lastBarFrame, bar).getUnion (changedArea (overlayFrames, lastOverlayFrame, overlay));
+    lastBarFrame = bar;
+    lastOverlayFrame = overlay;
+    return changed;
 }
 
 void GridMeter::paint (juce::Graphics& g)

@@ -2,7 +2,7 @@
 
 // One bar meter of the meter panel: a segmented strip for the level (instant rise, linear fall
 // to -60 dB over 220 steps, 100 steps a second) and an overlay strip for the peak. The panel's
-// tick reads the levels; when a strip shows another frame, the meter repaints only the band of
+// tick reads the levels; when a strip shows another frame, the panel repaints only the band of
 // rows in which the two frames differ.
 
 #include "looks/PrescaledImage.h"
@@ -22,9 +22,9 @@ public:
 
     void paint (juce::Graphics&) override;
 
-    // Reads both levels and moves the fall on to `nowMs` (any steady millisecond clock); repaints
-    // when a strip's frame changed.
-    void update (double nowMs);
+    // Reads both levels and moves the fall on to `nowMs` (any steady millisecond clock); returns
+    // the band of the meter that now looks different (empty if none), for the caller to repaint.
+    juce::Rectangle<int> update (double nowMs);
 
     static int barFrameFor (float levelDb) noexcept;     // 0..79 for -60..+3 dB
     static int overlayFrameFor (float levelDb) noexcept; // 0..39

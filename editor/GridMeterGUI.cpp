@@ -1,5 +1,6 @@
 #include "GridMeterGUI.h"
 
+#include "DirtyAreas.h"
 #include "SharedPictures.h"
 #include "looks/PanelLayout.h"
 #include "resources/ImageCatalogue.h"
@@ -181,8 +182,9 @@ void GridMeterGUI::tick (double nowMs)
 {
     // The lamp reaches a new target at the next tick.
     lampSmoother.skip ((int) processor.getPreparedSampleRate());
-    inputMeter.update (nowMs);
-    outputMeter.update (nowMs);
+    DirtyAreas changed (mergeAllowance());
+    for (auto* meter : { &inputMeter, &outputMeter })
+        changed.add (meter->update (nowMs) + meter->getPosition());
 
     const std::array<std::tuple<Point, Type, int>, 8> polled { {
         { Point::Input, Type::RMS, 0 }, { Point::Input, Type::RMS, 1 }, { Point::Output, Type::RMS, 0 }, { Point::Output, Type::RMS, 1 },
@@ -206,21 +208,11 @@ void GridMeterGUI::tick (double nowMs)
         loudnessWindowStart = nowMs;
     }
 
-    // A readout is repainted when its text changes; the changed cells of each group (the top
-    // row, the input's column, the output's column) in one piece, as each piece is a trip to the
-    // display server.
+    // A readout is repainted when its text changes.
     const auto values = shownValues();
-    std::array<juce::Rectangle<int>, 3> groups;
     for (size_t i = 0; i < values.size(); ++i)
-    {
-        if (! showText (i, values[i]))
-            continue;
-        auto& group = groups[i < 3 ? 0 : (i < 6 ? 1 : 2)];
-        group = group.getUnion (cellArea (i));
-    }
-    for (const auto& group : groups)
-        if (! group.isEmpty())
-            repaint (group);
+        if (showText (i, values[i]))
+            changed.add (cellArea (i));
 
     // The lamp glows with the output: fully at -6 dB, the hot glow on top towards 0 dB. It is
     // repainted when its glow changes by more than one level in some pixel (or goes out, or
@@ -236,9 +228,21 @@ void GridMeterGUI::tick (double nowMs)
     {
         fullGlow = glow.fullGlowBelow;
         glowAlpha = alpha;
-        repaint (pictureArea().expanded (1));
+        changed.add (pictureArea().expanded (1));
     }
+
+    changed.merge();
+    for (const auto& area : changed)
+        repaint (area);
 }
+
+int GridMeterGUI::mergeAllowance() const noexcept
+{
+    // A repaint's fixed cost is about that of copying 16,000 pixels of the display.
+    const auto scale = juce::jmax (0.25f, juce::Component::getApproximateScaleFactorForComponent (this));
+    return juce::roundToInt (16000.0f / (scale * scale));
+}
+
 
 bool GridMeterGUI::showText (size_t readout, double value)
 {

@@ -107,6 +107,8 @@ private:
     // made when first needed.
     std::array<GlowFrame, 2> glowFrames;
     void forgetBackdrops();
+    // The pixels a merge of two repainted areas may add (DirtyAreas), in the panel's units.
+    int mergeAllowance() const noexcept;
     // Where the glow lands in device pixels at that scale.
     juce::Rectangle<int> glowDeviceArea (float scale) const noexcept;
     // The kept background and lamp, and the glow over them; whether the glow was drawn.

@@ -59,6 +59,38 @@ TEST (GridMeter, RisesAtOnceFallsInTwoPointTwoSecondsAndThePeakDropsAtOnce)
     EXPECT_EQ (Gui::GridMeter::overlayFrameFor (3.0f), 39);
 }
 
+TEST (GridMeter, NamesTheBandWhereItsPictureChangedAndNothingWhenItDidNot)
+{
+    float level = -20.0f, peak = -10.0f;
+    Gui::GridMeter meter ([&] { return level; }, [&] { return peak; });
+    meter.setSize (46, 370);
+    const auto picture = [&]
+    {
+        juce::Image image (juce::Image::RGB, meter.getWidth(), meter.getHeight(), true);
+        juce::Graphics g (image);
+        meter.paint (g);
+        return image;
+    };
+    EXPECT_EQ (meter.update (1000.0), meter.getLocalBounds()) << "the first update shows the whole meter";
+    EXPECT_TRUE (meter.update (1000.0).isEmpty()) << "nothing moved";
+    // Both rise; the peak drops at once while the bar holds; the bar falls, half a second later.
+    for (const auto& [newLevel, newPeak, now] : { std::tuple { -3.0f, -1.0f, 1000.0 }, { -40.0f, -30.0f, 1000.0 }, { -40.0f, -30.0f, 1500.0 } })
+    {
+        SCOPED_TRACE (juce::String (newLevel) + " / " + juce::String (newPeak) + " at " + juce::String (now));
+        const auto before = picture();
+        level = newLevel;
+        peak = newPeak;
+        const auto band = meter.update (now);
+        const auto after = picture();
+        EXPECT_FALSE (band.isEmpty());
+        for (int y = 0; y < after.getHeight(); ++y)
+            for (int x = 0; x < after.getWidth(); ++x)
+                if (! band.contains (x, y) && before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                    FAIL() << "changed outside the band at " << x << ", " << y;
+    }
+    EXPECT_TRUE (meter.update (1500.0).isEmpty()) << "nothing moved";
+}
+
 TEST (DisplayClock, RidesTheDisplaysRefreshOnScreenAndATimerOffIt)
 {
     // The meters' tick: from a timer while the panel has no window, on the window's refresh once
