@@ -7,23 +7,31 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace
 {
 using Point = Globals::MeasuringPoints;
 using Type = Globals::LevelType;
 
-// The largest difference of any channel of any pixel between two pictures of one size.
+// The largest difference of any channel of any pixel between two pictures of one size, as they
+// show over the same background. Over black a pixel shows its premultiplied colour c, over white
+// c + 255 - alpha; over any other background it shows a mix of the two, so those two bound every
+// difference. (Compared unpremultiplied, a nearly transparent pixel at the picture's rounded edge
+// would count as a difference of up to 255 that no one can see.)
 int largestDifference (const juce::Image& a, const juce::Image& b)
 {
-    const juce::Image::BitmapData first (a, juce::Image::BitmapData::readOnly), second (b, juce::Image::BitmapData::readOnly);
+    const auto first = a.convertedToFormat (juce::Image::ARGB), second = b.convertedToFormat (juce::Image::ARGB);
+    const juce::Image::BitmapData p (first, juce::Image::BitmapData::readOnly), q (second, juce::Image::BitmapData::readOnly);
     int largest = 0;
-    for (int y = 0; y < first.height; ++y)
-        for (int x = 0; x < first.width; ++x)
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
         {
-            const auto p = first.getPixelColour (x, y), q = second.getPixelColour (x, y);
-            largest = std::max ({ largest, std::abs ((int) p.getRed() - (int) q.getRed()), std::abs ((int) p.getGreen() - (int) q.getGreen()),
-                                  std::abs ((int) p.getBlue() - (int) q.getBlue()) });
+            const auto& u = *reinterpret_cast<const juce::PixelARGB*> (p.getPixelPointer (x, y));
+            const auto& v = *reinterpret_cast<const juce::PixelARGB*> (q.getPixelPointer (x, y));
+            const int alphas = (int) u.getAlpha() - (int) v.getAlpha();
+            for (const auto& [c, d] : { std::pair { u.getRed(), v.getRed() }, { u.getGreen(), v.getGreen() }, { u.getBlue(), v.getBlue() } })
+                largest = std::max ({ largest, std::abs ((int) c - (int) d), std::abs ((int) c - (int) d - alphas) });
         }
     return largest;
 }

@@ -236,6 +236,54 @@ TEST_F (Panel, TheLampIsRepaintedOnlyWhenItsGlowChangesVisibly)
     EXPECT_LT (repaints, ticks) << "steps too small to see are not repainted";
 }
 
+TEST_F (Panel, TheGlowsSpanBoundsHowFarTheLampMovesOverAnyBackground)
+{
+    // The lamp holds its glow while the strength moves by less than 255 / span: over any
+    // background, such a step must move no pixel by more than a level (and the renderer's
+    // rounding). The span counts what shows, not the colour of the face's invisible edge pixels.
+    auto& meters = panel->getMeterPanel();
+    for (const bool hot : { false, true })
+    {
+        const int span = meters.getGlowSpan (hot);
+        EXPECT_LT (span, 200) << "the glow lights the face by some dozens of levels";
+        const auto face = ImageCatalogue::load ("meterCanUnlit_png");
+        auto lit = face.createCopy();
+        if (hot)
+        {
+            juce::Graphics g (lit);
+            g.drawImageAt (ImageCatalogue::load ("meterCanGlow_png"), 0, 0);
+        }
+        const auto glow = ImageCatalogue::load (hot ? "meterCanGlowBright_png" : "meterCanGlow_png");
+        for (const auto background : { juce::Colours::black, juce::Colours::white, juce::Colour (0xff3a4048) })
+        {
+            SCOPED_TRACE (juce::String (hot ? "hot, over " : "over ") + background.toDisplayString (false));
+            juce::Image under (juce::Image::RGB, face.getWidth(), face.getHeight(), false);
+            {
+                juce::Graphics g (under);
+                g.fillAll (background);
+                g.drawImageAt (lit, 0, 0);
+            }
+            GlowFrame frame;
+            frame.prepare (glow, face.getWidth(), face.getHeight());
+            ASSERT_TRUE (frame.isPrepared());
+            const int step = 255 / span;
+            for (int alpha = 0; alpha + step <= 255; alpha += 9)
+            {
+                const auto from = frame.compose (under, {}, alpha).createCopy(), to = frame.compose (under, {}, alpha + step).createCopy();
+                int worst = 0;
+                for (int y = 0; y < from.getHeight(); ++y)
+                    for (int x = 0; x < from.getWidth(); ++x)
+                    {
+                        const auto a = from.getPixelAt (x, y), b = to.getPixelAt (x, y);
+                        worst = std::max ({ worst, std::abs ((int) a.getRed() - (int) b.getRed()),
+                                            std::abs ((int) a.getGreen() - (int) b.getGreen()), std::abs ((int) a.getBlue() - (int) b.getBlue()) });
+                    }
+                EXPECT_LE (worst, 2) << "from " << alpha << " by " << step;
+            }
+        }
+    }
+}
+
 TEST_F (Panel, TheMeterPanelsKeptBackgroundLooksAsTheLayersItReplaces)
 {
     // The editor's meter panel copies the window's background with the lamp's face over it from
