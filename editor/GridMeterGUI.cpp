@@ -251,7 +251,6 @@ int GridMeterGUI::mergeAllowance() const noexcept
     return juce::roundToInt (16000.0f / (scale * scale));
 }
 
-
 bool GridMeterGUI::showText (size_t readout, double value)
 {
     // Most ticks move most values: the text is made only when the value moved.
