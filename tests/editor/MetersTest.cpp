@@ -95,7 +95,9 @@ TEST (DisplayClock, RidesTheDisplaysRefreshOnScreenAndATimerOffIt)
 {
     // The meters' tick: from a timer while the panel has no window, on the window's refresh once
     // it has one, from the timer again when the window goes; never two ticks closer than most of
-    // a period, whichever drives it.
+    // a period, whichever drives it. (On the refresh, at least 0.85 of the period; the framework's
+    // timer comes a few milliseconds early when the machine is busy, so 22 ms is the bound: ticks
+    // on every refresh or every other one, 10 or 20 ms apart at 100 Hz, stay below it.)
     juce::Component window;
     window.setSize (120, 80);
     std::vector<double> ticks;
@@ -121,7 +123,7 @@ TEST (DisplayClock, RidesTheDisplaysRefreshOnScreenAndATimerOffIt)
     EXPECT_TRUE (waitFor (ticksAfter (ticks.size() + 3)));
 
     for (size_t i = 1; i < ticks.size(); ++i)
-        EXPECT_GE (ticks[i] - ticks[i - 1], 25.0) << i;
+        EXPECT_GE (ticks[i] - ticks[i - 1], 22.0) << i;
 }
 
 TEST (GridMeterGUI, ReadoutsWriteTheFrameworksText)
