@@ -331,30 +331,22 @@ bool GridMeterGUI::paintKeptPictures (juce::Graphics& g)
     // At a whole-pixel scale only the part of the background that is repainted is copied, and
     // none of it where the glow's picture then covers every pixel. (At other scales a device pixel
     // can straddle those edges: the whole background is copied there.)
-    const bool wholePixels = scale == std::floor (scale);
+    if (const auto s = (int) scale; (float) s == scale)
     {
         const juce::Graphics::ScopedSaveState state (g);
-        if (glowPicture != nullptr && wholePixels)
-        {
-            const auto s = (int) scale;
-            const auto covered = juce::Rectangle<int>::leftTopRightBottom ((device.getX() + s - 1) / s, (device.getY() + s - 1) / s,
-                                                                            device.getRight() / s, device.getBottom() / s);
-            g.excludeClipRegion (covered);
-        }
-        if (wholePixels)
-        {
-            const auto s = (int) scale;
-            const auto clip = g.getClipBounds();
-            const auto part = juce::Rectangle<int> (clip.getX() * s, clip.getY() * s, clip.getWidth() * s, clip.getHeight() * s)
-                                  .getIntersection (backdrop.getBounds());
-            if (! part.isEmpty())
-                g.drawImageTransformed (backdrop.getClippedImage (part),
-                                        juce::AffineTransform::translation ((float) part.getX(), (float) part.getY()).scaled (1.0f / scale));
-        }
-        else
-        {
-            g.drawImageTransformed (backdrop, juce::AffineTransform::scale (1.0f / scale));
-        }
+        if (glowPicture != nullptr)
+            g.excludeClipRegion (juce::Rectangle<int>::leftTopRightBottom ((device.getX() + s - 1) / s, (device.getY() + s - 1) / s,
+                                                                           device.getRight() / s, device.getBottom() / s));
+        const auto clip = g.getClipBounds();
+        const auto part = juce::Rectangle<int> (clip.getX() * s, clip.getY() * s, clip.getWidth() * s, clip.getHeight() * s)
+                              .getIntersection (backdrop.getBounds());
+        if (! part.isEmpty())
+            g.drawImageTransformed (backdrop.getClippedImage (part),
+                                    juce::AffineTransform::translation ((float) part.getX(), (float) part.getY()).scaled (1.0f / scale));
+    }
+    else
+    {
+        g.drawImageTransformed (backdrop, juce::AffineTransform::scale (1.0f / scale));
     }
     if (glowPicture != nullptr)
         g.drawImageTransformed (*glowPicture,

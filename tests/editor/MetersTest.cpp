@@ -17,6 +17,23 @@
 
 using namespace editor_testing;
 
+namespace
+{
+// The largest difference of any colour channel of any pixel between two pictures of one size.
+int largestDifference (const juce::Image& first, const juce::Image& second)
+{
+    int worst = 0;
+    for (int y = 0; y < first.getHeight(); ++y)
+        for (int x = 0; x < first.getWidth(); ++x)
+        {
+            const auto a = first.getPixelAt (x, y), b = second.getPixelAt (x, y);
+            worst = std::max ({ worst, std::abs ((int) a.getRed() - (int) b.getRed()), std::abs ((int) a.getGreen() - (int) b.getGreen()),
+                                std::abs ((int) a.getBlue() - (int) b.getBlue()) });
+        }
+    return worst;
+}
+} // namespace
+
 TEST (GridMeter, RisesAtOnceFallsInTwoPointTwoSecondsAndThePeakDropsAtOnce)
 {
     float level = 0.0f, peak = 0.0f;
@@ -272,15 +289,7 @@ TEST_F (Panel, TheGlowsSpanBoundsHowFarTheLampMovesOverAnyBackground)
             for (int alpha = 0; alpha + step <= 255; alpha += 9)
             {
                 const auto from = frame.compose (under, {}, alpha).createCopy(), to = frame.compose (under, {}, alpha + step).createCopy();
-                int worst = 0;
-                for (int y = 0; y < from.getHeight(); ++y)
-                    for (int x = 0; x < from.getWidth(); ++x)
-                    {
-                        const auto a = from.getPixelAt (x, y), b = to.getPixelAt (x, y);
-                        worst = std::max ({ worst, std::abs ((int) a.getRed() - (int) b.getRed()),
-                                            std::abs ((int) a.getGreen() - (int) b.getGreen()), std::abs ((int) a.getBlue() - (int) b.getBlue()) });
-                    }
-                EXPECT_LE (worst, 2) << "from " << alpha << " by " << step;
+                EXPECT_LE (largestDifference (from, to), 2) << "from " << alpha << " by " << step;
             }
         }
     }
@@ -312,15 +321,7 @@ TEST_F (Panel, TheMeterPanelsKeptBackgroundLooksAsTheLayersItReplaces)
                 g.addTransform (juce::AffineTransform::translation ((float) -origin.x, (float) -origin.y));
                 editor->paint (g);
             });
-            int worst = 0;
-            for (int y = 0; y < kept.getHeight(); ++y)
-                for (int x = 0; x < kept.getWidth(); ++x)
-                {
-                    const auto a = kept.getPixelAt (x, y), b = layered.getPixelAt (x, y);
-                    worst = std::max ({ worst, std::abs ((int) a.getRed() - (int) b.getRed()), std::abs ((int) a.getGreen() - (int) b.getGreen()),
-                                          std::abs ((int) a.getBlue() - (int) b.getBlue()) });
-                }
-            EXPECT_LE (worst, 2);
+            EXPECT_LE (largestDifference (kept, layered), 2);
         }
     }
 }
@@ -364,15 +365,7 @@ TEST_F (Panel, TheMeterPanelRepaintsAnyPartAsItPaintsTheWhole)
                     g.reduceClipRegion (region);
                     editor->paintEntireComponent (g, true);
                 }
-                int worst = 0;
-                for (int y = 0; y < whole.getHeight(); ++y)
-                    for (int x = 0; x < whole.getWidth(); ++x)
-                    {
-                        const auto a = whole.getPixelAt (x, y), b = repainted.getPixelAt (x, y);
-                        worst = std::max ({ worst, std::abs ((int) a.getRed() - (int) b.getRed()), std::abs ((int) a.getGreen() - (int) b.getGreen()),
-                                            std::abs ((int) a.getBlue() - (int) b.getBlue()) });
-                    }
-                EXPECT_EQ (worst, 0);
+                EXPECT_EQ (largestDifference (whole, repainted), 0);
             }
         }
     }
