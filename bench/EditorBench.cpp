@@ -11,7 +11,9 @@
 //     states no rate (a virtual display's one mode has no timings) has the framework call every
 //     window back 100 times a second.
 // With --idle SCALE SECONDS [HZ] it only keeps one editor open at that scale with programme
-// playing, for a profiler to watch (on a display stating HZ, if given).
+// playing, for a profiler to watch (on a display stating HZ, if given). With --open SCALE COUNT it
+// opens and paints COUNT editors at that scale one after another, the images cached after the
+// first, and prints the median time of the warm ones.
 
 #include "editor/PluginEditor.h"
 #include "programme/DemoProgramme.h"
@@ -206,6 +208,19 @@ int main (int argc, char** argv)
 
     PluginProcessor processor;
     processor.prepareToPlay (48000.0, 512);
+
+    if (argc == 4 && juce::String (argv[1]) == "--open")
+    {
+        const int scale = juce::jlimit (1, 2, juce::String (argv[2]).getIntValue());
+        auto make = [&] { return std::unique_ptr<PluginEditor> (static_cast<PluginEditor*> (processor.createEditor())); };
+        std::vector<double> warm;
+        const auto cold = openAndPaint (make, 514 * scale, 552 * scale, true);
+        for (int i = juce::jmax (1, juce::String (argv[3]).getIntValue()); --i > 0;)
+            warm.push_back (openAndPaint (make, 514 * scale, 552 * scale, false));
+        std::printf ("%dx: cold %.1f ms, warm %.1f ms (median of %d)\n", scale, cold, warm.empty() ? 0.0 : median (warm), (int) warm.size());
+        home.deleteRecursively();
+        return 0;
+    }
 
     if ((argc == 4 || argc == 5) && juce::String (argv[1]) == "--idle")
     {

@@ -42,7 +42,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
         {
             const auto origin = getLocalPoint (&mainPanel.getMeterPanel(), juce::Point<int>());
             g.addTransform (juce::AffineTransform::translation ((float) -origin.x, (float) -origin.y));
-            backgroundLook.draw (g, backgroundImage, getLocalBounds().toFloat());
+            drawBackground (g);
         }, "editor background");
     menuButton.setClickingTogglesState (true);
     menuButton.setLookAndFeel (&menuLookAndFeel);
@@ -79,15 +79,24 @@ void PluginEditor::resized()
 
 void PluginEditor::paint (juce::Graphics& g)
 {
-    const auto& picture = aboutWindow.showAbout != 0 ? blurredSnapshot : backgroundImage;
-    if (picture.isValid())
-        backgroundLook.draw (g, picture, getLocalBounds().toFloat());
-    if (aboutWindow.showAbout != 0)
+    if (aboutWindow.showAbout == 0)
     {
-        g.setColour (veilColour);
-        g.setOpacity (0.2f);
-        g.fillAll();
+        drawBackground (g);
+        return;
     }
+    if (blurredSnapshot.isValid())
+        backgroundLook.draw (g, blurredSnapshot, getLocalBounds().toFloat());
+    g.setColour (veilColour);
+    g.setOpacity (0.2f);
+    g.fillAll();
+}
+
+void PluginEditor::drawBackground (juce::Graphics& g)
+{
+    // Every editor of this size draws the same resampled background.
+    static const auto key = LAFs::PrescaledImage::keyFor ("editorBackground_png");
+    if (backgroundImage.isValid())
+        backgroundLook.draw (g, getLocalBounds().toFloat(), key, [this] { return backgroundImage; });
 }
 
 void PluginEditor::applyAboutState()

@@ -62,6 +62,7 @@ private:
     juce::Image backgroundImage;
     juce::Image blurredSnapshot;
     LAFs::PrescaledImage backgroundLook;
+    void drawBackground (juce::Graphics&);
     const juce::Colour veilColour { 0xff232323 };
     VersionWindowGui aboutWindow;
     ScreenFitConstrainer sizeRules { *this, designWidth, designHeight };

@@ -1,7 +1,10 @@
 #pragma once
 
-// Pictures every editor in the process can share: made once per name, kept while some editor
-// holds a copy (juce::Image shares its pixels), and let go when none does. Message thread only.
+// Pictures every editor in the process can share: made once per name and held while some editor
+// holds a copy (juce::Image shares its pixels). Each is also left in the framework's image cache,
+// with the decoded artwork it is made from: once no editor holds it the cache lets it go when it
+// lets unused artwork go, and an editor opened before then takes it from there instead of making
+// it again. Message thread only.
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -11,12 +14,14 @@
 class SharedPictures
 {
 public:
-    // The picture called `name`, made by `make` unless an editor holds one of that name already.
+    // The picture called `name`, made by `make` unless one of that name is held or cached.
     static juce::Image get (const juce::String& name, const std::function<juce::Image()>& make);
 
-    // Lets go of every picture no editor holds any more (an owner calls it after dropping its own).
+    // Stops holding every picture no editor holds any more (an owner calls it after dropping its
+    // own); the image cache keeps them for its time-out.
     static void release();
 
+    // How many pictures editors hold.
     static size_t count() { return pictures().size(); }
 
 private:

@@ -43,6 +43,7 @@ SliderLAF::SliderLAF (SliderTypes sliderType, bool shouldClickStep)
 {
     if (const auto* name = imageNameOf (type))
     {
+        stripKey = PrescaledImage::keyFor (name);
         pack = ImageCatalogue::framePack (name);
         if (pack == nullptr)
             frames = ImageCatalogue::frames (name, frameCount);
@@ -146,9 +147,12 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int width, int he
     lastFrameIndex = frameIndexFor (p, s.getValue(), editing);
     if (juce::isPositiveAndBelow (lastFrameIndex, frameCount))
     {
-        const auto frame = getFrame (lastFrameIndex);
-        if (frame.isValid() && ! imageArea.isEmpty())
-            frameLook.draw (g, frame, imageArea);
+        // Decoded and resampled only when no editor has this frame at this size at hand.
+        const int k = lastFrameIndex;
+        if (stripKey != 0)
+            frameLook.draw (g, imageArea, stripKey + k, [this, k] { return getFrame (k); });
+        else
+            frameLook.draw (g, getFrame (k), imageArea);
     }
 
     // A value box prints its number itself; its text box only serves typing.

@@ -107,6 +107,7 @@ private:
     const int frameCount;
     std::shared_ptr<FramePack> pack; // the knob, fader and value-box strips
     juce::Array<juce::Image> frames;  // the small strips, decoded whole
+    juce::int64 stripKey = 0;         // the strip's key for its resampled frames
     PrescaledImage frameLook;
     juce::Rectangle<float> imageArea;
     juce::Label* textBox = nullptr;

@@ -3,6 +3,7 @@
 
 #include "looks/ButtonLAF.h"
 #include "looks/ComboBoxLAF.h"
+#include "looks/PrescaledImage.h"
 #include "looks/SliderLAF.h"
 #include "resources/ImageCatalogue.h"
 #include "resources/ImageTable.h"
@@ -89,6 +90,56 @@ TEST (ImageCatalogue, EveryImageOfTheTableIsEmbeddedWithItsSizeAndFrames)
             EXPECT_FALSE (samePixels (frames[k - 1], frames[k])) << e.name << ": frames " << k - 1 << " and " << k << " are the same";
         }
     }
+}
+
+TEST (PrescaledLook, APictureDrawnByItsKeyIsMadeAndResampledOncePerSizeForEveryDrawer)
+{
+    // A picture with a soft edge, so that resampling shows.
+    juce::Image picture (juce::Image::ARGB, 90, 60, true);
+    {
+        juce::Graphics g (picture);
+        g.setGradientFill (juce::ColourGradient (juce::Colours::orange, 0, 0, juce::Colours::transparentBlack, 90, 60, true));
+        g.fillEllipse (5, 5, 80, 50);
+    }
+    const auto key = LAFs::PrescaledImage::keyFor ("a test picture");
+    int made = 0;
+    auto make = [&] { ++made; return picture; };
+    const juce::Rectangle<float> area (3.0f, 2.0f, 40.0f, 27.0f);
+    auto draw = [&] (LAFs::PrescaledImage& look, bool keyed, float scale)
+    {
+        juce::Image out (juce::Image::ARGB, 60, 40, true);
+        juce::Graphics g (out);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        if (keyed)
+            look.draw (g, area, key, make);
+        else
+            look.draw (g, picture, area);
+        return out;
+    };
+
+    LAFs::PrescaledImage first, second, plain;
+    EXPECT_TRUE (samePixels (draw (first, true, 1.0f), draw (plain, false, 1.0f))) << "the same pixels as drawn without a key";
+    EXPECT_EQ (made, 1);
+    draw (first, true, 1.0f);
+    draw (second, true, 1.0f);
+    EXPECT_EQ (made, 1) << "a second drawer of the same size takes the kept copy";
+    draw (second, true, 1.5f);
+    EXPECT_EQ (made, 2) << "another size is resampled";
+    EXPECT_TRUE (samePixels (draw (second, true, 1.5f), draw (plain, false, 1.5f)));
+
+    // Once no drawer holds it, the copy goes when the cache lets unused pictures go.
+    first.forget();
+    second.forget();
+    juce::ImageCache::releaseUnusedImages();
+    draw (first, true, 1.0f);
+    EXPECT_EQ (made, 3);
+
+    int otherMade = 0;
+    juce::Image scratch (juce::Image::ARGB, 60, 40, true);
+    juce::Graphics g (scratch);
+    first.draw (g, area, key + 1, [&] { ++otherMade; return picture; });
+    EXPECT_EQ (otherMade, 1) << "another frame of the same strip is its own picture";
+    EXPECT_NE (key, 0);
 }
 
 TEST (ButtonLook, DrawsTheOffAndOnFramesInTheHandedOverArea)
