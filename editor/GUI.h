@@ -43,8 +43,9 @@ public:
 
     // The momentary stage bypass: while both modifiers are down, the stage under the pointer goes
     // off and its knob greys; when both are up again, every stage comes back.
-    void disableParam (juce::Component&, const juce::String& id);
-    void enableParam (juce::Component&, const juce::String& id);
+    // `stage` is the processor's stage whose knob `c` is, `id` its parameter's ID.
+    void disableParam (juce::Component& c, const juce::String& id, int stage);
+    void enableParam (juce::Component& c, const juce::String& id, int stage);
     void checkTheStateOfRadiobuttons();
 
     // The level reading the meters use.

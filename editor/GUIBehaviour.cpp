@@ -3,6 +3,8 @@
 #include "GUI.h"
 #include "QueuedInput.h"
 
+#include <tuple>
+
 namespace
 {
 bool bothStageBypassModifiersDown()
@@ -143,13 +145,14 @@ void PluginGUI::timerCallback (int timerID)
     }
 
     using P = PluginProcessor;
-    const std::pair<juce::Slider*, const juce::String*> stages[] = {
-        { &oomphSlider, &P::pOomphSmoothingSldr }, { &poomphSlider, &P::pPoomphSmoothingSldr }, { &sweetSlider, &P::pSweetSlider },
-        { &o2Slider, &P::paramO2Slider }, { &kneeSlider, &P::pKneeSlider }, { &saturationSlider, &P::paramSaturationSlider } };
-    for (auto [slider, id] : stages)
-        disableParam (*slider, *id);
-    for (auto [slider, id] : stages)
-        enableParam (*slider, *id);
+    const std::tuple<juce::Slider*, const juce::String*, int> stages[] = {
+        { &oomphSlider, &P::pOomphSmoothingSldr, P::oomphStage }, { &poomphSlider, &P::pPoomphSmoothingSldr, P::poomphStage },
+        { &sweetSlider, &P::pSweetSlider, P::sweetStage }, { &o2Slider, &P::paramO2Slider, P::o2Stage },
+        { &kneeSlider, &P::pKneeSlider, P::kneeStage }, { &saturationSlider, &P::paramSaturationSlider, P::saturationStage } };
+    for (auto [slider, id, stage] : stages)
+        disableParam (*slider, *id, stage);
+    for (auto [slider, id, stage] : stages)
+        enableParam (*slider, *id, stage);
 
     // The one tick of an idle editor drives every display: the meter panel and, while the
     // clipper shows, its gain-reduction box. Each repaints only what changed.
@@ -158,10 +161,10 @@ void PluginGUI::timerCallback (int timerID)
         grMeter.timerCallback (0);
 }
 
-void PluginGUI::disableParam (juce::Component& c, const juce::String& id)
+void PluginGUI::disableParam (juce::Component& c, const juce::String& id, int stage)
 {
-    const int stage = PluginProcessor::stageOf (id);
-    if (stage < 0 || ! bothStageBypassModifiersDown() || ! c.isMouseOver (false) || ! processor.isStageEnabled (stage))
+    jassert (PluginProcessor::stageOf (id) == stage);
+    if (! bothStageBypassModifiersDown() || ! c.isMouseOver (false) || ! processor.isStageEnabled (stage))
         return;
     processor.setParam (id, false);
     getSliderLAFByName (id).stageActive = false;
@@ -170,10 +173,9 @@ void PluginGUI::disableParam (juce::Component& c, const juce::String& id)
     c.repaint();
 }
 
-void PluginGUI::enableParam (juce::Component& c, const juce::String& id)
+void PluginGUI::enableParam (juce::Component& c, const juce::String& id, int stage)
 {
-    const int stage = PluginProcessor::stageOf (id);
-    if (stage < 0 || ! noStageBypassModifierDown() || processor.isStageEnabled (stage))
+    if (! noStageBypassModifierDown() || processor.isStageEnabled (stage))
         return;
     processor.setParam (id, true);
     getSliderLAFByName (id).stageActive = true;
