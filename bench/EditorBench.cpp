@@ -3,13 +3,12 @@
 //     1028 x 1104, with the decoded images already cached (warm) and not (cold);
 //   - memory: the process's resident set (less what the C library keeps free) before, with a first
 //     and a second editor open, and after closing both;
-//   - idle CPU: the open editor, and the main panel alone, on screen with programme playing in real
-//     time on an audio thread, their timers and repaints running: the whole process's CPU time less
-//     the audio thread's and less what the process costs without an editor, and the message
-//     thread's, as shares of one core.
-//   - the idle CPU again with the virtual display stating 60 Hz, as a real display does: one that
-//     states no rate (a virtual display's one mode has no timings) has the framework call every
-//     window back 100 times a second.
+//   - idle CPU: what the open editor adds with programme playing in real time on an audio thread,
+//     its timers and repaints running: the whole process's CPU time less the audio thread's, and
+//     the message thread's, as shares of one core, from one-second windows that alternate between
+//     the editor open and closed; an empty window of the framework beside it for reference. Once
+//     on the virtual display as it comes, whose one mode states no refresh rate (the framework then
+//     calls every window back 100 times a second), and once stating 60 Hz, as a desktop's does.
 // With --idle SCALE SECONDS [HZ] it only keeps one editor open at that scale with programme
 // playing, for a profiler to watch (on a display stating HZ, if given). With --open SCALE COUNT it
 // opens and paints COUNT editors at that scale one after another, the images cached after the
@@ -23,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <malloc.h>
 #include <pthread.h>
@@ -143,12 +143,13 @@ std::map<juce::String, long> wakeUps()
 }
 
 // Shares of a core with the audio running: the message thread (this one), and the whole process
-// less the audio thread (every other thread: message, timer, any rendering); the least of ten
-// one-second windows, so that a moment when the shared machine was busy elsewhere does not count.
-CpuShare cpuShare (juce::Thread& audio)
+// less the audio thread (every other thread: message, timer, any rendering); the least of
+// `windows` one-second windows, so that a moment when the shared machine was busy elsewhere does
+// not count.
+CpuShare cpuShare (juce::Thread& audio, int windows = 10)
 {
     CpuShare least { 1.0e9, 1.0e9 };
-    for (int window = 0; window < 10; ++window)
+    for (int window = 0; window < windows; ++window)
     {
         const auto thread = cpuSeconds (CLOCK_THREAD_CPUTIME_ID), process = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID);
         const auto audioThread = audioSeconds (audio);
@@ -160,6 +161,29 @@ CpuShare cpuShare (juce::Thread& audio)
         least.process = juce::jmin (least.process, processLessAudio / seconds);
     }
     return least;
+}
+
+// What a window adds to the process: one-second windows alternate between the window on screen
+// and closed (five rounds of two each, after a pause to settle), so that both states see the same
+// spells of a busy shared machine; the least of each state's ten, the one less the other.
+CpuShare addedShare (juce::Thread& audio, const std::function<std::unique_ptr<juce::Component>()>& open)
+{
+    CpuShare shown { 1.0e9, 1.0e9 }, closed { 1.0e9, 1.0e9 };
+    auto keepLeast = [] (CpuShare& least, CpuShare share)
+    {
+        least = { juce::jmin (least.messageThread, share.messageThread), juce::jmin (least.process, share.process) };
+    };
+    for (int round = 0; round < 5; ++round)
+    {
+        {
+            const auto window = open();
+            message_loop::runFor (700);
+            keepLeast (shown, cpuShare (audio, 2));
+        }
+        message_loop::runFor (300);
+        keepLeast (closed, cpuShare (audio, 2));
+    }
+    return { shown.messageThread - closed.messageThread, shown.process - closed.process };
 }
 
 // Has the virtual display state `hz` and the framework read it again (no window may be open).
@@ -175,26 +199,23 @@ juce::String refreshRateText()
 {
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     const auto hz = display != nullptr ? display->verticalFrequencyHz.value_or (0.0) : 0.0;
-    return hz > 0.0 ? juce::String (hz, 0) + " Hz" : juce::String ("no rate (the framework calls back 100 times a second)");
+    return hz > 0.0 ? juce::String (hz, 0) + " Hz" : juce::String ("no rate");
 }
 
-// What any window of the framework costs before it draws anything (its peer's refresh callback):
-// the share of an empty window, open at that scale, with the audio running.
-CpuShare emptyWindowShare (juce::Thread& audio, int scale)
+// A window of the framework that draws nothing but black, at that scale: what any window costs
+// before it draws anything (its peer's refresh callback).
+std::unique_ptr<juce::Component> emptyWindow (int scale)
 {
     struct EmptyWindow : juce::Component
     {
         EmptyWindow() { setOpaque (true); }
         void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
     };
-    EmptyWindow empty;
-    empty.setSize (514 * scale, 552 * scale);
-    empty.addToDesktop (juce::ComponentPeer::windowHasDropShadow);
-    empty.setVisible (true);
-    message_loop::runFor (1000);
-    const auto share = cpuShare (audio);
-    empty.removeFromDesktop();
-    return share;
+    auto empty = std::make_unique<EmptyWindow>();
+    empty->setSize (514 * scale, 552 * scale);
+    empty->addToDesktop (juce::ComponentPeer::windowHasDropShadow);
+    empty->setVisible (true);
+    return empty;
 }
 } // namespace
 
@@ -285,13 +306,11 @@ int main (int argc, char** argv)
         }
     }
 
-    std::printf ("\nMemory and idle CPU with programme playing (the least of ten seconds)\n");
-    std::printf ("| size | resident before | first editor | second editor | all closed | idle editor, %% of a core "
-                 "(process less audio) | message thread |\n|---|---|---|---|---|---|---|\n");
+    std::printf ("\nMemory with programme playing\n");
+    std::printf ("| size | resident before | first editor | second editor | all closed |\n|---|---|---|---|---|\n");
     AudioThread audio (processor);
     audio.startThread();
     message_loop::runFor (500);
-    const auto audioOnly = cpuShare (audio);
     auto show = [] (PluginEditor& e, int scale, int x)
     {
         e.setSize (514 * scale, 552 * scale);
@@ -308,7 +327,6 @@ int main (int argc, char** argv)
         show (*first, scale, 0);
         message_loop::runFor (1000);
         const double afterFirst = residentMegabytes();
-        const auto withEditor = cpuShare (audio);
         auto second = std::unique_ptr<PluginEditor> (static_cast<PluginEditor*> (processor.createEditor()));
         show (*second, scale, 40);
         message_loop::runFor (1000);
@@ -320,63 +338,37 @@ int main (int argc, char** argv)
         forgetDecodedImages();
         message_loop::runFor (1000);
         const double closed = residentMegabytes();
-        std::printf ("| %dx | %.0f MB | %+.1f MB | %+.1f MB | %+.1f MB | %.2f | %.2f |\n", scale, before, afterFirst - before,
-                     afterSecond - afterFirst, closed - before, 100.0 * (withEditor.process - audioOnly.process),
-                     100.0 * withEditor.messageThread);
+        std::printf ("| %dx | %.0f MB | %+.1f MB | %+.1f MB | %+.1f MB |\n", scale, before, afterFirst - before,
+                     afterSecond - afterFirst, closed - before);
         juce::ImageCache::setCacheTimeout (5000);
     }
-    std::printf ("(without an editor: the process %.2f %%, the message thread %.2f %% of a core)\n", 100.0 * audioOnly.process,
-                 100.0 * audioOnly.messageThread);
 
-    std::printf ("\nAn empty window of the framework, the same sizes (the least of ten seconds)\n"
-                 "| size | %% of a core (process less audio) | message thread |\n|---|---|---|\n");
-    for (const int scale : { 1, 2 })
+    // Idle CPU: on the virtual display as it comes (its one mode states no refresh rate), then
+    // stating 60 Hz as a desktop's display does.
+    std::printf ("\nIdle CPU with programme playing: what the window adds, %% of a core (the process less the audio "
+                 "thread; the message thread)\n| display | size | editor | its message thread | an empty window of the framework "
+                 "| its message thread |\n|---|---|---|---|---|---|\n");
+    auto idleFigures = [&]
     {
-        const auto share = emptyWindowShare (audio, scale);
-        std::printf ("| %dx | %.2f | %.2f |\n", scale, 100.0 * (share.process - audioOnly.process), 100.0 * share.messageThread);
-    }
-    std::printf ("(the display states %s)\n", refreshRateText().toRawUTF8());
-
-    // The main panel alone in a window: its own timers and repaints.
-    std::printf ("\nIdle main panel with programme playing (the least of ten seconds)\n| size | %% of a core |\n|---|---|\n");
-    for (const int scale : { 1, 2 })
-    {
-        auto panel = std::make_unique<PluginGUI> (processor);
-        panel->setSize (514 * scale, 552 * scale);
-        panel->setTopLeftPosition (0, 0);
-        panel->setOpaque (true);
-        panel->addToDesktop (0);
-        panel->setVisible (true);
-        message_loop::runFor (1000);
-        std::printf ("| %dx | %.2f |\n", scale, 100.0 * cpuShare (audio).messageThread);
-        panel->removeFromDesktop();
-    }
-
-    // The idle editor and the empty window again, on a display that states 60 Hz.
-    if (stateRefreshRate (60.0))
-    {
-        std::printf ("\nIdle CPU on a display that states %s (the least of ten seconds)\n"
-                     "| size | idle editor, %% of a core (process less audio) | message thread | empty window | message thread |\n"
-                     "|---|---|---|---|---|\n", refreshRateText().toRawUTF8());
         for (const int scale : { 1, 2 })
         {
-            CpuShare editorShare;
+            const auto editor = addedShare (audio, [&]
             {
-                auto editor = std::unique_ptr<PluginEditor> (static_cast<PluginEditor*> (processor.createEditor()));
-                show (*editor, scale, 0);
-                message_loop::runFor (1000);
-                editorShare = cpuShare (audio);
-                editor->removeFromDesktop();
-            }
-            const auto emptyShare = emptyWindowShare (audio, scale);
-            std::printf ("| %dx | %.2f | %.2f | %.2f | %.2f |\n", scale, 100.0 * (editorShare.process - audioOnly.process),
-                         100.0 * editorShare.messageThread, 100.0 * (emptyShare.process - audioOnly.process), 100.0 * emptyShare.messageThread);
+                std::unique_ptr<juce::Component> e (processor.createEditor());
+                show (*static_cast<PluginEditor*> (e.get()), scale, 0);
+                return e;
+            });
+            const auto empty = addedShare (audio, [scale] { return emptyWindow (scale); });
+            std::printf ("| %s | %dx | %.2f | %.2f | %.2f | %.2f |\n", refreshRateText().toRawUTF8(), scale, 100.0 * editor.process,
+                         100.0 * editor.messageThread, 100.0 * empty.process, 100.0 * empty.messageThread);
         }
-    }
+    };
+    idleFigures();
+    if (stateRefreshRate (60.0))
+        idleFigures();
     else
-    {
-        std::printf ("\n(the display cannot state a refresh rate: no figures at 60 Hz)\n");
-    }
+        std::printf ("(the display cannot state a refresh rate: no figures at 60 Hz)\n");
+    std::printf ("(where the display states no rate the framework calls every window back 100 times a second)\n");
     audio.stopThread (2000);
     home.deleteRecursively();
     return 0;
