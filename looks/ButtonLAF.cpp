@@ -49,6 +49,8 @@ ButtonLAF::ButtonLAF (ButtonTypes buttonType, bool shouldBlink, bool isMomentary
 {
     offImage = frames[0];
     onImage = frames[1];
+    if (const auto* name = imageNameOf (buttonType); *name != 0)
+        stripKey = PrescaledImage::keyFor (name);
 }
 
 ButtonLAF::~ButtonLAF()
@@ -72,8 +74,14 @@ void ButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool
 
     // Stretched to exactly the handed-over size, centred on the handed-over point.
     imageArea = { drawArea.centreX - drawArea.w / 2.0f, drawArea.centreY - drawArea.h / 2.0f, drawArea.w, drawArea.h };
-    const auto& image = b.getToggleState() ? onImage : offImage;
-    if (image.isValid() && ! imageArea.isEmpty())
+    const bool on = b.getToggleState();
+    const auto& image = on ? onImage : offImage;
+    if (! image.isValid() || imageArea.isEmpty())
+        return;
+    // Resampled only when no editor has this frame at this size at hand.
+    if (const int k = on ? onFrame : offFrame; stripKey != 0)
+        frameLook.draw (g, imageArea, stripKey + k, [this, k] { return frames[k]; });
+    else
         frameLook.draw (g, image, imageArea);
 }
 
@@ -117,7 +125,8 @@ void ButtonLAF::timerCallback (int timerID)
     }
     else if (timerID == blinkTimer)
     {
-        onImage = blinkPhase ? frames[0] : frames[1];
+        onFrame = blinkPhase ? 0 : 1;
+        onImage = frames[onFrame];
         blinkPhase = ! blinkPhase;
         if (button != nullptr)
             button->repaint();
@@ -129,7 +138,9 @@ void ButtonLAF::changeImageOfLAF (ButtonTypes slot, int)
     if (type != abCopyBtn)
         return;
     const bool slotA = (int) slot == 0;
-    offImage = frames[slotA ? 0 : 2];
-    onImage = frames[slotA ? 1 : 3];
+    offFrame = slotA ? 0 : 2;
+    onFrame = slotA ? 1 : 3;
+    offImage = frames[offFrame];
+    onImage = frames[onFrame];
 }
 } // namespace LAFs

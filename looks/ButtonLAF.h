@@ -84,7 +84,9 @@ private:
     const int frameCount;
     juce::Array<juce::Image> frames;
     PrescaledImage frameLook;
+    juce::int64 stripKey = 0; // the strip's key in the image cache
     juce::Image onImage, offImage;
+    int onFrame = 1, offFrame = 0; // which frames of the strip they are
     juce::Rectangle<float> imageArea;
 
     JUCE_DECLARE_NON_COPYABLE (ButtonLAF)
