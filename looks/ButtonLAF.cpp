@@ -45,12 +45,9 @@ const char* ButtonLAF::imageNameOf (ButtonTypes type)
 ButtonLAF::ButtonLAF (ButtonTypes buttonType, bool shouldBlink, bool isMomentary)
     : type (buttonType), blink (shouldBlink), momentary (isMomentary),
       frameCount (framesOf (imageNameOf (buttonType))),
-      frames (ImageCatalogue::frames (imageNameOf (buttonType), frameCount))
+      frames (ImageCatalogue::frames (imageNameOf (buttonType), frameCount)),
+      stripKey (PrescaledImage::keyFor (imageNameOf (buttonType)))
 {
-    offImage = frames[0];
-    onImage = frames[1];
-    if (const auto* name = imageNameOf (buttonType); *name != 0)
-        stripKey = PrescaledImage::keyFor (name);
 }
 
 ButtonLAF::~ButtonLAF()
@@ -74,15 +71,10 @@ void ButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool
 
     // Stretched to exactly the handed-over size, centred on the handed-over point.
     imageArea = { drawArea.centreX - drawArea.w / 2.0f, drawArea.centreY - drawArea.h / 2.0f, drawArea.w, drawArea.h };
-    const bool on = b.getToggleState();
-    const auto& image = on ? onImage : offImage;
-    if (! image.isValid() || imageArea.isEmpty())
-        return;
     // Resampled only when no editor has this frame at this size at hand.
-    if (const int k = on ? onFrame : offFrame; stripKey != 0)
+    const int k = b.getToggleState() ? onFrame : offFrame;
+    if (frames[k].isValid() && ! imageArea.isEmpty())
         frameLook.draw (g, imageArea, stripKey + k, [this, k] { return frames[k]; });
-    else
-        frameLook.draw (g, image, imageArea);
 }
 
 void ButtonLAF::setGeometry (float w, float h)
@@ -126,7 +118,6 @@ void ButtonLAF::timerCallback (int timerID)
     else if (timerID == blinkTimer)
     {
         onFrame = blinkPhase ? 0 : 1;
-        onImage = frames[onFrame];
         blinkPhase = ! blinkPhase;
         if (button != nullptr)
             button->repaint();
@@ -140,7 +131,5 @@ void ButtonLAF::changeImageOfLAF (ButtonTypes slot, int)
     const bool slotA = (int) slot == 0;
     offFrame = slotA ? 0 : 2;
     onFrame = slotA ? 1 : 3;
-    offImage = frames[offFrame];
-    onImage = frames[onFrame];
 }
 } // namespace LAFs

@@ -68,7 +68,7 @@ public:
     int releaseDelay = 300; // ms a momentary button stays on after its release
 
     // What the last draw showed, for tests.
-    const juce::Image& imageShown (bool on) const noexcept { return on ? onImage : offImage; }
+    juce::Image imageShown (bool on) const { return frames[on ? onFrame : offFrame]; }
     const juce::Array<juce::Image>& getFrames() const noexcept { return frames; }
     juce::Rectangle<float> getImageArea() const noexcept { return imageArea; }
     ButtonTypes getType() const noexcept { return type; }
@@ -83,10 +83,9 @@ private:
     const bool momentary;
     const int frameCount;
     juce::Array<juce::Image> frames;
+    const juce::int64 stripKey; // the strip's key in the image cache
     PrescaledImage frameLook;
-    juce::int64 stripKey = 0; // the strip's key in the image cache
-    juce::Image onImage, offImage;
-    int onFrame = 1, offFrame = 0; // which frames of the strip they are
+    int onFrame = 1, offFrame = 0; // the frames of the strip the two states show
     juce::Rectangle<float> imageArea;
 
     JUCE_DECLARE_NON_COPYABLE (ButtonLAF)
