@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 
 #include "GuideViewer.h"
+#include "presets/FactoryBank.h"
 #include "presets/PresetFile.h"
 #include "utilities/StateNumber.h"
 #include "resources/ImageCatalogue.h"
@@ -145,6 +146,8 @@ void PluginEditor::buttonClicked (juce::Button* b)
     guides.addItem (spanishGuide, "Spanish");
     menu.addSubMenu ("User Guide", guides);
     menu.addItem (setDefaultSizeItem, "Set Default Size");
+    menu.addSeparator();
+    menu.addItem (restoreFactoryPresetsItem, juce::CharPointer_UTF8 ("Restore Factory Presets\xe2\x80\xa6"));
 
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&menuButton),
                         [safe = juce::Component::SafePointer<PluginEditor> (this)] (int result)
@@ -162,6 +165,45 @@ void PluginEditor::handleMenuResult (int result)
         openUserGuide (result);
     else if (result == setDefaultSizeItem)
         setDefaultSize();
+    else if (result == restoreFactoryPresetsItem)
+        restoreFactoryPresets();
+}
+
+void PluginEditor::restoreFactoryPresets()
+{
+    const auto title = juce::translate ("Restore Factory Presets");
+    const auto folder = processor.presetManager.presetFolder;
+    const auto restorable = FactoryBank::changedOrMissing (folder, processor.getFactoryState());
+    if (restorable.empty())
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, title,
+                                                juce::translate ("\"Default\" and the factory presets are as shipped: there is nothing to restore."),
+                                                {}, this);
+        return;
+    }
+
+    juce::StringArray names;
+    for (const auto& preset : restorable)
+        names.add (preset.file.existsAsFile() ? preset.name : preset.name + " (" + juce::translate ("missing") + ")");
+    auto options = juce::MessageBoxOptions()
+                       .withIconType (juce::MessageBoxIconType::QuestionIcon)
+                       .withTitle (title)
+                       .withMessage (juce::translate ("These presets will be written back with their factory settings:") + "\n\n"
+                                     + names.joinIntoString ("\n") + "\n\n"
+                                     + juce::translate ("Your own presets are not touched."))
+                       .withButton (juce::translate ("Restore"))
+                       .withButton (juce::translate ("Cancel"))
+                       .withAssociatedComponent (this);
+    juce::AlertWindow::showAsync (options, [safe = juce::Component::SafePointer<PluginEditor> (this), title] (int answer)
+    {
+        if (safe == nullptr || answer != 1)
+            return;
+        juce::StringArray restored;
+        const auto result = FactoryBank::restore (safe->processor.presetManager.presetFolder, safe->processor.getFactoryState(), restored);
+        safe->mainPanel.getPresetBar().refreshList();
+        if (result.failed())
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, result.getErrorMessage(), {}, safe.getComponent());
+    });
 }
 
 void PluginEditor::showAbout()
@@ -229,7 +271,7 @@ void PluginEditor::setDefaultSize()
 
     // The "Default" preset keeps the size for every new instance; it is rewritten in one piece,
     // and a missing or unreadable one is left alone.
-    for (const auto& file : processor.presetManager.fillTheFileArray ({}))
+    for (const auto& file : processor.presetManager.pushTheDefaultToTop (processor.presetManager.fillTheFileArray ({})))
     {
         if (! PresetManager::isDefaultPreset (file))
             continue;

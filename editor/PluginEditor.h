@@ -1,7 +1,7 @@
 #pragma once
 
 // The editor window: the main panel filling it, the window background, the menu (About, the
-// user guides in seven languages, Set Default Size), the about window over a blurred picture of
+// user guides in seven languages, Set Default Size, Restore Factory Presets), the about window over a blurred picture of
 // the window, and the sizing rules: any size from the design size up to 90 % of the displays and
 // what the screen's work area leaves from where the window stands, always in the design aspect
 // ratio, opening at the size the state stores.
@@ -35,10 +35,13 @@ public:
 
     // The menu's item ids.
     enum MenuItem { aboutItem = 1, chineseGuide = 3, englishGuide, frenchGuide, germanGuide, italianGuide, japaneseGuide,
-                    spanishGuide, setDefaultSizeItem = 12 };
+                    spanishGuide, setDefaultSizeItem = 12, restoreFactoryPresetsItem };
     void handleMenuResult (int result);
     void openUserGuide (int item);
     void setDefaultSize();
+    // Asks, naming the factory presets ("Default" and the bank) that are changed or missing, then
+    // writes them back as shipped; the user's own presets and the live settings stay.
+    void restoreFactoryPresets();
     // Shows the about window's state (its showAbout flag): the window over a blurred picture, or
     // the panel.
     void applyAboutState();
@@ -68,6 +71,8 @@ private:
     ScreenFitConstrainer sizeRules { *this, designWidth, designHeight };
     EmbeddedSizeHints embeddedSizeHints { *this };
     PluginProcessor& processor;
+    // Tooltips (the preset bar's whole name) appear after 0.7 s over a control.
+    juce::TooltipWindow tooltips { this, 700 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

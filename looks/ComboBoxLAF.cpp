@@ -95,7 +95,8 @@ void ComboBoxLAF::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<in
     }
 
     r.removeFromRight (3);
-    g.drawFittedText (text, r, juce::Justification::centredLeft, 1);
+    // One line; a name longer than the column ends in an ellipsis.
+    g.drawText (text, r, juce::Justification::centredLeft, true);
 
     if (shortcutKeyText.isNotEmpty())
     {
@@ -107,6 +108,18 @@ void ComboBoxLAF::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<in
     }
 
     userHasInteracted = 1;
+}
+
+void ComboBoxLAF::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight, int& idealWidth,
+                                             int& idealHeight)
+{
+    juce::LookAndFeel_V4::getIdealPopupMenuItemSize (text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
+    // At most about 40 characters of text wide, as the framework measures the text.
+    auto font = getPopupMenuFont();
+    if (standardMenuItemHeight > 0 && font.getHeight() > (float) standardMenuItemHeight / 1.3f)
+        font.setHeight ((float) standardMenuItemHeight / 1.3f);
+    const auto widest = font.getStringWidth (juce::String::repeatedString ("abcdefghij", maximumCharactersWide / 10)) + idealHeight * 2;
+    idealWidth = juce::jmin (idealWidth, widest);
 }
 
 juce::PopupMenu::Options ComboBoxLAF::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)

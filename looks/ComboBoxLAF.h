@@ -19,6 +19,11 @@ public:
                             bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
                             const juce::String& shortcutKeyText, const juce::Drawable* icon,
                             const juce::Colour* textColour) override;
+    // A column is at most about `maximumCharactersWide` characters wide; longer names end in an
+    // ellipsis.
+    void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight, int& idealWidth,
+                                    int& idealHeight) override;
+    static constexpr int maximumCharactersWide = 40;
     juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox&, juce::Label&) override;
     // The name grows with the bar (16 px at the design height of 19) and stays on one line.
     juce::Font getComboBoxFont (juce::ComboBox&) override;

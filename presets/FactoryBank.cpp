@@ -2,7 +2,10 @@
 
 #include "PresetFile.h"
 #include "PresetManager.h"
+#include "PresetName.h"
 #include "processor/Globals.h"
+
+#include <map>
 
 namespace FactoryBank
 {
@@ -74,12 +77,15 @@ const std::vector<Preset>& presets()
 
 juce::File recordIn (const juce::File& presetFolder) { return presetFolder.getChildFile (".FactoryBank"); }
 
-juce::MemoryBlock presetState (const Preset& preset, const juce::MemoryBlock& factoryState)
+namespace
+{
+// The factory settings with some parameters changed and a preset name.
+juce::MemoryBlock stateNamed (const juce::String& presetName, const std::vector<Setting>& settings, const juce::MemoryBlock& factoryState)
 {
     auto xml = PresetFile::decode (factoryState);
     if (xml == nullptr)
         return {};
-    for (const auto& setting : preset.settings)
+    for (const auto& setting : settings)
         for (auto* child : xml->getChildIterator())
             if (child->getTagName() == "PARAM" && child->getStringAttribute ("id") == setting.id)
                 child->setAttribute ("value", setting.value);
@@ -90,8 +96,57 @@ juce::MemoryBlock presetState (const Preset& preset, const juce::MemoryBlock& fa
         name = xml->createNewChildElement (Globals::pEXTRATree);
         name->setAttribute ("id", Globals::pPresetName);
     }
-    name->setAttribute ("value", juce::String (preset.name));
+    name->setAttribute ("value", presetName);
     return PresetFile::encode (*xml);
+}
+
+juce::StringArray recordedIn (const juce::File& presetFolder)
+{
+    juce::StringArray installed;
+    installed.addLines (recordIn (presetFolder).loadFileAsString());
+    installed.removeEmptyStrings();
+    return installed;
+}
+
+bool writeRecord (const juce::File& presetFolder, const juce::StringArray& installed)
+{
+    const auto text = installed.joinIntoString ("\n") + "\n";
+    return PresetFile::writeAtomically (recordIn (presetFolder), juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+}
+
+// The parameters of a preset file and their values; empty when it is not a readable preset.
+std::map<juce::String, float> settingsIn (const juce::MemoryBlock& bytes)
+{
+    std::map<juce::String, float> settings;
+    if (auto xml = PresetFile::decode (bytes))
+        for (const auto* child : xml->getChildIterator())
+            if (child->getTagName() == "PARAM")
+                settings[child->getStringAttribute ("id")] = (float) child->getDoubleAttribute ("value");
+    return settings;
+}
+
+// The file of a preset in the folder: the one of exactly that name, else one whose name is the
+// same ignoring case; where it would go when there is none.
+juce::File fileOf (const juce::String& name, const juce::Array<juce::File>& listed, const juce::File& presetFolder)
+{
+    const auto exact = presetFolder.getChildFile (name + Globals::PresetExtention);
+    if (listed.contains (exact))
+        return exact;
+    for (const auto& file : listed)
+        if (PresetName::same (PresetManager::presetNameOf (file), name))
+            return file;
+    return exact;
+}
+} // namespace
+
+juce::MemoryBlock presetState (const Preset& preset, const juce::MemoryBlock& factoryState)
+{
+    return stateNamed (preset.name, preset.settings, factoryState);
+}
+
+juce::MemoryBlock defaultState (const juce::MemoryBlock& factoryState)
+{
+    return stateNamed ("Default", {}, factoryState);
 }
 
 juce::StringArray install (const juce::File& presetFolder, const juce::MemoryBlock& factoryState)
@@ -100,24 +155,21 @@ juce::StringArray install (const juce::File& presetFolder, const juce::MemoryBlo
     if (! presetFolder.isDirectory())
         return written;
 
-    const auto record = recordIn (presetFolder);
-    juce::StringArray installed;
-    installed.addLines (record.loadFileAsString());
-    installed.removeEmptyStrings();
+    auto installed = recordedIn (presetFolder);
     const auto before = installed.size();
 
     PresetManager library;
     library.presetFolder = presetFolder;
     juce::StringArray existing;
     for (const auto& file : library.listPresetFiles())
-        existing.add (PresetManager::presetNameOf (file));
+        existing.add (PresetName::key (PresetManager::presetNameOf (file)));
 
     for (const auto& preset : presets())
     {
         if (installed.contains (preset.name))
             continue;
         // A file of the user's with this name stands; the bank's preset is then never written.
-        if (! existing.contains (preset.name, true))
+        if (! existing.contains (PresetName::key (preset.name)))
         {
             const auto state = presetState (preset, factoryState);
             const auto file = presetFolder.getChildFile (juce::String (preset.name) + Globals::PresetExtention);
@@ -129,10 +181,77 @@ juce::StringArray install (const juce::File& presetFolder, const juce::MemoryBlo
     }
 
     if (installed.size() != before)
-    {
-        const auto text = installed.joinIntoString ("\n") + "\n";
-        PresetFile::writeAtomically (record, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
-    }
+        writeRecord (presetFolder, installed);
     return written;
+}
+
+juce::Result prepareLibrary (const juce::File& presetFolder, const juce::MemoryBlock& factoryState)
+{
+    if (presetFolder.existsAsFile())
+        return juce::Result::fail ("the preset folder " + presetFolder.getFullPathName() + " is a file, not a folder");
+    if (! presetFolder.isDirectory())
+        if (auto made = presetFolder.createDirectory(); made.failed())
+            return juce::Result::fail ("cannot create the preset folder " + presetFolder.getFullPathName() + ": "
+                                       + made.getErrorMessage().toLowerCase());
+
+    PresetManager library;
+    library.presetFolder = presetFolder;
+    bool hasDefault = false;
+    for (const auto& file : library.fillTheFileArray ({}))
+        hasDefault = hasDefault || PresetManager::isDefaultPreset (file);
+    if (! hasDefault)
+        if (auto written = PresetFile::write (presetFolder.getChildFile ("Default" + Globals::PresetExtention), defaultState (factoryState));
+            written.failed())
+            return juce::Result::fail ("cannot write the Default preset: " + written.getErrorMessage());
+
+    install (presetFolder, factoryState);
+    return juce::Result::ok();
+}
+
+std::vector<Restorable> changedOrMissing (const juce::File& presetFolder, const juce::MemoryBlock& factoryState)
+{
+    PresetManager library;
+    library.presetFolder = presetFolder;
+    const auto listed = library.listPresetFiles();
+
+    std::vector<Restorable> factory;
+    factory.push_back ({ "Default", {}, defaultState (factoryState) });
+    for (const auto& preset : presets())
+        factory.push_back ({ preset.name, {}, presetState (preset, factoryState) });
+
+    std::vector<Restorable> result;
+    for (auto& preset : factory)
+    {
+        preset.file = fileOf (preset.name, listed, presetFolder);
+        juce::MemoryBlock bytes;
+        const bool asShipped = PresetFile::readBytes (preset.file, bytes) && settingsIn (bytes) == settingsIn (preset.contents)
+                               && ! settingsIn (bytes).empty();
+        if (! asShipped)
+            result.push_back (std::move (preset));
+    }
+    return result;
+}
+
+juce::Result restore (const juce::File& presetFolder, const juce::MemoryBlock& factoryState, juce::StringArray& restored)
+{
+    if (! presetFolder.isDirectory())
+        if (auto made = presetFolder.createDirectory(); made.failed())
+            return juce::Result::fail ("cannot create the preset folder " + presetFolder.getFullPathName() + ": "
+                                       + made.getErrorMessage().toLowerCase());
+
+    for (const auto& preset : changedOrMissing (presetFolder, factoryState))
+    {
+        if (auto written = PresetFile::write (preset.file, preset.contents); written.failed())
+            return juce::Result::fail ("\"" + preset.name + "\" was not restored: " + written.getErrorMessage());
+        restored.add (preset.name);
+    }
+
+    // Every preset of the bank is in the folder now: one deleted from here on stays deleted.
+    auto installed = recordedIn (presetFolder);
+    for (const auto& preset : presets())
+        installed.addIfNotAlreadyThere (preset.name);
+    if (installed != recordedIn (presetFolder) && ! writeRecord (presetFolder, installed))
+        return juce::Result::fail ("the record of the installed factory presets could not be written");
+    return juce::Result::ok();
 }
 } // namespace FactoryBank

@@ -89,6 +89,31 @@ bool holdsItsWholeLength (const juce::MemoryBlock& bytes)
 
 bool writeAtomically (const juce::File& target, const juce::MemoryBlock& bytes)
 {
-    return FileReplacement::replaceWithData (target, bytes.getData(), bytes.getSize()).wasOk();
+    return write (target, bytes).wasOk();
+}
+
+juce::Result write (const juce::File& target, const juce::MemoryBlock& bytes)
+{
+    const auto result = FileReplacement::replaceWithData (target, bytes.getData(), bytes.getSize());
+    if (result.wasOk())
+        return result;
+
+    // The replacement says "cannot write PATH: the system's reason".
+    const auto why = result.getErrorMessage().fromLastOccurrenceOf (": ", false, false);
+    struct Plain { const char* system; const char* words; };
+    static constexpr Plain plain[] = {
+        { "permission denied", "you do not have permission to write in that folder" },
+        { "operation not permitted", "you do not have permission to write in that folder" },
+        { "the file is read-only", "the file is read-only" },
+        { "read-only file system", "the disk is read-only" },
+        { "no space left on device", "the disk is full" },
+        { "disk quota exceeded", "your disk quota is used up" },
+        { "file name too long", "the name is too long for this file system" },
+        { "its folder does not exist", "the folder does not exist" },
+    };
+    for (const auto& p : plain)
+        if (why == p.system)
+            return juce::Result::fail (juce::translate (p.words));
+    return juce::Result::fail (why);
 }
 } // namespace PresetFile

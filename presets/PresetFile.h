@@ -33,4 +33,8 @@ bool holdsItsWholeLength (const juce::MemoryBlock& bytes);
 // links followed, mode and owner kept, read-only files refused). Returns false, leaving the target
 // as it was, when anything fails. Refuses to write an empty file.
 bool writeAtomically (const juce::File& target, const juce::MemoryBlock& bytes);
+
+// The same, saying in plain words why a write failed ("the disk is full", "you may not write in
+// that folder", the system's reason where no plainer one is known).
+juce::Result write (const juce::File& target, const juce::MemoryBlock& bytes);
 } // namespace PresetFile

@@ -1,6 +1,7 @@
 #include "PresetManager.h"
 
 #include "PresetFile.h"
+#include "PresetName.h"
 #include "processor/Globals.h"
 
 #include <algorithm>
@@ -117,7 +118,7 @@ juce::Array<juce::File> PresetManager::listPresetFiles() const
     if (! presetFolder.isDirectory())
         return files;
     for (const auto& f : presetFolder.findChildFiles (juce::File::findFiles, false, wildcard()))
-        if (! f.getFileName().startsWithChar ('.'))
+        if (PresetName::isListed (f))
             files.add (f);
     return files;
 }
@@ -139,14 +140,20 @@ juce::Array<juce::File> PresetManager::fillTheFileArray (juce::Array<juce::File>
 
 juce::Array<juce::File> PresetManager::pushTheDefaultToTop (juce::Array<juce::File> files)
 {
+    // "Default" spelt exactly so, where a "default" of another case stands beside it.
+    int found = -1;
     for (int i = 0; i < files.size(); ++i)
     {
         if (isDefaultPreset (files.getReference (i)))
         {
-            files.swap (0, i);
-            break;
+            if (found < 0 || files.getReference (i).getFileName() == "Default" + Globals::PresetExtention)
+                found = i;
+            if (files.getReference (i).getFileName() == "Default" + Globals::PresetExtention)
+                break;
         }
     }
+    if (found >= 0)
+        files.swap (0, found);
     return files;
 }
 

@@ -17,7 +17,8 @@ public:
     static bool isDefaultPreset (const juce::File& file);
 
     // Removes the resource-fork companions ("._Name" files holding no preset) that other file
-    // systems leave, then appends the folder's presets (hidden files never) in listing order.
+    // systems leave, then appends the folder's presets in listing order (hidden files and blank
+    // names never: the list could not show them).
     juce::Array<juce::File> fillTheFileArray (juce::Array<juce::File> files);
     juce::Array<juce::File> pushTheDefaultToTop (juce::Array<juce::File> files);
     juce::Array<juce::File> sortThePresetsAlphabetically (juce::Array<juce::File> files);

@@ -1,6 +1,7 @@
 #include "PresetManagerGui.h"
 
 #include "PresetFile.h"
+#include "PresetName.h"
 #include "looks/FontFallback.h"
 #include "looks/PanelLayout.h"
 #include "utilities/StateNumber.h"
@@ -106,24 +107,23 @@ void PresetManagerGui::buttonClicked (juce::Button* b)
 {
     if (b == &saveButton)
     {
-        // Over the selected preset, in one piece: a failed write leaves the file and the red dot.
-        setPresetNameIntoParameters (presetBox.getItemText (presetBox.getSelectedItemIndex()));
+        // Over the selected preset, in one piece. The file holds the settings, the name and the
+        // red dot off; the live state takes the name and clears its dot only once it is written.
         repaint();
         const auto files = lookUpList();
         const int s = presetBox.getSelectedItemIndex();
         if (! juce::isPositiveAndBelow (s, files.size()))
             return;
-        juce::MemoryBlock state;
-        processor.getStateInformation (state);
-        if (PresetFile::writeAtomically (files.getReference (s), state))
+        const auto& target = files.getReference (s);
+        const auto name = PresetManager::presetNameOf (target);
+        if (auto written = PresetFile::write (target, presetBytesNamed (name)); written.failed())
         {
-            clearRedDot();
-            processor.infoDumpRequest.store (true);
+            showWriteError (name, target, written);
+            return;
         }
-        else
-        {
-            showWriteError();
-        }
+        setPresetNameIntoParameters (name);
+        clearRedDot();
+        processor.infoDumpRequest.store (true);
     }
     else if (b == &saveAsButton)
     {
@@ -194,21 +194,45 @@ void PresetManagerGui::textEditorTextChanged (juce::TextEditor& field)
         field.applyFontToAllText (font);
 }
 
-juce::File PresetManagerGui::presetFileFor (const juce::File& chosen)
-{
-    // The name typed is the preset's name: the extension is added when it is missing, and nothing
-    // in the name (dots included) is taken for one.
-    if (chosen.getFileName().endsWithIgnoreCase (Globals::PresetExtention))
-        return chosen;
-    return chosen.getSiblingFile (chosen.getFileName() + Globals::PresetExtention);
-}
-
 void PresetManagerGui::saveAs (const juce::File& chosen)
 {
-    const auto target = presetFileFor (chosen);
+    const juce::File library (presetFolderPath);
+
+    // What was typed: a name, or a path when it led into a folder of the library ("a/b").
+    auto typed = chosen.getFileName();
+    if (chosen == library || chosen.isDirectory())
+        typed = {};
+    else if (chosen.isAChildOf (library) && chosen.getParentDirectory() != library && ! chosen.getParentDirectory().isDirectory())
+        typed = chosen.getRelativePathFrom (library);
+    if (typed.endsWithIgnoreCase (Globals::PresetExtention))
+        typed = typed.dropLastCharacters (Globals::PresetExtention.length());
+
+    const auto checked = PresetName::check (typed);
+    if (! checked.isValid())
+    {
+        tell (juce::MessageBoxIconType::WarningIcon, juce::translate ("Preset Not Saved"), checked.problem);
+        return;
+    }
+
+    // A preset of the same name, whatever its case, is that preset: it keeps its file name.
+    const auto folder = chosen.getParentDirectory();
+    const bool intoTheLibrary = folder == library;
+    auto target = folder.getChildFile (checked.name + Globals::PresetExtention);
+    {
+        PresetManager there;
+        there.presetFolder = folder;
+        juce::File existing;
+        for (const auto& file : there.listPresetFiles())
+            if (PresetName::same (PresetManager::presetNameOf (file), checked.name)
+                && (existing == juce::File() || file.getFileName() == target.getFileName()))
+                existing = file;
+        if (existing != juce::File())
+            target = existing;
+    }
+
     if (! target.existsAsFile())
     {
-        writeAs (target);
+        writeAs (target, intoTheLibrary);
         return;
     }
 
@@ -220,41 +244,97 @@ void PresetManagerGui::saveAs (const juce::File& chosen)
                        .withButton (juce::translate ("Replace"))
                        .withButton (juce::translate ("Cancel"))
                        .withAssociatedComponent (this);
-    juce::AlertWindow::showAsync (options, [safe = juce::Component::SafePointer<PresetManagerGui> (this), target] (int result)
+    juce::AlertWindow::showAsync (options, [safe = juce::Component::SafePointer<PresetManagerGui> (this), target, intoTheLibrary] (int result)
     {
         if (safe != nullptr && result == 1)
-            safe->writeAs (target);
+            safe->writeAs (target, intoTheLibrary);
     });
 }
 
-void PresetManagerGui::writeAs (const juce::File& target)
+juce::MemoryBlock PresetManagerGui::presetBytesNamed (const juce::String& name)
 {
-    setPresetNameIntoParameters (PresetManager::presetNameOf (target));
     juce::MemoryBlock state;
     processor.getStateInformation (state);
-    if (! PresetFile::writeAtomically (target, state))
+    auto xml = PresetFile::decode (state);
+    if (xml == nullptr)
+        return state;
+
+    bool named = false;
+    for (auto* child : xml->getChildIterator())
     {
-        showWriteError();
+        if (! child->getTagName().equalsIgnoreCase (Globals::pEXTRATree))
+            continue;
+        const auto id = child->getStringAttribute ("id");
+        if (id.equalsIgnoreCase (Globals::pPresetName) && ! named)
+        {
+            child->setAttribute ("value", name);
+            named = true;
+        }
+        else if (id.equalsIgnoreCase (Globals::pRedDotState))
+        {
+            child->setAttribute ("value", 0);
+        }
+    }
+    if (! named)
+    {
+        auto* element = xml->createNewChildElement (Globals::pEXTRATree);
+        element->setAttribute ("id", Globals::pPresetName);
+        element->setAttribute ("value", name);
+    }
+    return PresetFile::encode (*xml);
+}
+
+void PresetManagerGui::writeAs (const juce::File& target, bool intoTheLibrary)
+{
+    const auto name = PresetManager::presetNameOf (target);
+    if (auto written = PresetFile::write (target, presetBytesNamed (name)); written.failed())
+    {
+        showWriteError (name, target, written);
         return;
     }
-    clearRedDot();
 
-    const auto fileName = target.getFileName();
-    scanPresets();
-    for (int i = 0; i < presetFiles.size(); ++i)
+    if (! intoTheLibrary)
     {
-        if (presetFiles.getReference (i).getFileName() != fileName)
-            continue;
-        juce::MemoryBlock bytes;
-        if (PresetFile::readBytes (presetFiles.getReference (i), bytes))
-            processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
-        processor.setEXTRAState (juce::var (i), Globals::pPresetIndex, Globals::pEXTRATree);
-        processor.infoDumpRequest.store (true);
-        presetBox.setSelectedId (i + 1, juce::dontSendNotification);
-        presetBox.setText (PresetManager::presetNameOf (target), juce::dontSendNotification);
-        clearRedDot();
-        break;
+        // The bar goes on showing the preset it showed, still modified.
+        tell (juce::MessageBoxIconType::InfoIcon, juce::translate ("Preset Saved"),
+              juce::translate ("\"NAME\" was saved to:").replace ("NAME", name) + "\n" + target.getFullPathName() + "\n\n"
+                  + juce::translate ("It is outside the preset folder, so the list does not show it."));
+        return;
     }
+
+    setPresetNameIntoParameters (name);
+    clearRedDot();
+    refreshList();
+    processor.infoDumpRequest.store (true);
+}
+
+void PresetManagerGui::refreshList()
+{
+    presetFiles = processor.presetManager.scan();
+    presetBox.clear (juce::dontSendNotification);
+    for (int i = 0; i < presetFiles.size(); ++i)
+        presetBox.addItem (PresetManager::presetNameOf (presetFiles.getReference (i)), i + 1);
+
+    // The preset the live state names, at its new position.
+    const auto name = processor.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString();
+    int found = -1;
+    for (int i = 0; i < presetFiles.size() && found < 0; ++i)
+        if (PresetManager::presetNameOf (presetFiles.getReference (i)) == name)
+            found = i;
+    for (int i = 0; i < presetFiles.size() && found < 0; ++i)
+        if (PresetName::same (PresetManager::presetNameOf (presetFiles.getReference (i)), name))
+            found = i;
+    if (found >= 0)
+    {
+        processor.setEXTRAState (juce::var (found), Globals::pPresetIndex, Globals::pEXTRATree);
+        presetBox.setSelectedId (found + 1, juce::dontSendNotification);
+    }
+    else
+    {
+        showPresetOfState();
+    }
+    presetMenuChanged();
+    repaint();
 }
 
 void PresetManagerGui::showPresetOfState()
@@ -270,10 +350,18 @@ void PresetManagerGui::showPresetOfState()
     repaint();
 }
 
-void PresetManagerGui::showWriteError()
+void PresetManagerGui::tell (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)
 {
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, juce::translate ("Error whilst saving"),
-                                            juce::translate ("Couldn't write to the specified file!"));
+    lastNotice = message;
+    juce::AlertWindow::showMessageBoxAsync (icon, title, message, {}, this);
+}
+
+void PresetManagerGui::showWriteError (const juce::String& name, const juce::File& target, const juce::Result& why)
+{
+    tell (juce::MessageBoxIconType::WarningIcon, juce::translate ("Error whilst saving"),
+          juce::translate ("Couldn't write to the specified file!") + "\n\n"
+              + juce::translate ("The preset \"NAME\" was not saved: REASON.").replace ("NAME", name).replace ("REASON", why.getErrorMessage())
+              + "\n" + target.getFullPathName());
 }
 
 void PresetManagerGui::setPresetNameIntoParameters (const juce::String& name)

@@ -16,6 +16,7 @@ PluginProcessor::PluginProcessor (StartUp startUp)
         valueTreeState.addParameterListener (id, this);
 
     setDriftSource (nullptr);
+    getStateInformation (factoryState); // every parameter at its default
     if (startUp == StartUp::fromPresetLibrary)
         restoreStartUpPreset();
     else

@@ -177,6 +177,9 @@ public:
 
     // The preset library this instance started from.
     PresetManager presetManager;
+    // The state with every parameter at its default and nothing else: what the factory presets
+    // are made from.
+    const juce::MemoryBlock& getFactoryState() const noexcept { return factoryState; }
 
     // A/B compare: two complete state blobs and the one in use.
     std::array<juce::MemoryBlock, 2> abStates;
@@ -211,6 +214,7 @@ private:
     juce::StringArray parameterIds;
 
     juce::UndoManager undoManager;
+    juce::MemoryBlock factoryState;
     juce::AudioProcessorValueTreeState valueTreeState;
 
     // Hosts save and restore state from threads of their own while the message thread writes the

@@ -10,22 +10,9 @@
 void PluginProcessor::restoreStartUpPreset()
 {
     auto& library = presetManager;
-    library.presetFolder.createDirectory();
-
-    // The factory settings: the state as it is now, every parameter at its default.
-    juce::MemoryBlock factoryState;
-    getStateInformation (factoryState);
+    FactoryBank::prepareLibrary (library.presetFolder, factoryState);
 
     auto files = library.fillTheFileArray ({});
-    bool hasDefault = false;
-    for (const auto& f : files)
-        hasDefault = hasDefault || PresetManager::isDefaultPreset (f);
-
-    if (! hasDefault && library.presetFolder.isDirectory())
-        PresetFile::writeAtomically (library.presetFolder.getChildFile ("Default" + Globals::PresetExtention), factoryState);
-    if (! FactoryBank::install (library.presetFolder, factoryState).isEmpty() || ! hasDefault)
-        files = library.fillTheFileArray ({});
-
     files = library.pushTheDefaultToTop (files);
     files = library.sortThePresetsAlphabetically (files);
     files = library.updateIndicesAndNames (files);

@@ -168,6 +168,13 @@ TEST_P (EditorWindow, ThePresetListLoadsWhatIsChosen)
     ASSERT_TRUE (menuIsOpen()) << "the preset menu did not open";
     EXPECT_TRUE (chooseFromMenu (secondEntry, menuIsOpen, [&] { return std::abs (normalised ("Mix") - 0.4f) < 1e-3f; }))
         << normalised ("Mix");
+
+    // The menu closed, a key: no preset is loaded by it. A click on the Oomph switch after the key
+    // shows when the window has handled both.
+    ASSERT_EQ (normalised ("Oomph SW"), 0.0f);
+    xdotool ("key Down sleep 0.05 key Down mousemove " + at (design (119.0f, 144.0f)) + " click 1");
+    EXPECT_TRUE (waitFor ([&] { return normalised ("Oomph SW") == 1.0f; }));
+    EXPECT_NEAR (normalised ("Mix"), 0.4f, 1e-3f) << "Down loaded the next preset";
 }
 
 TEST_P (EditorWindow, TheCornerResizesInProportionAndNotBelowTheDesignSize)

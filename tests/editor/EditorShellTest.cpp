@@ -3,6 +3,7 @@
 #include "PanelFixture.h"
 #include "editor/GuideViewer.h"
 #include "editor/PluginEditor.h"
+#include "presets/FactoryBank.h"
 #include "presets/PresetFile.h"
 
 #include <sys/utsname.h>
@@ -291,4 +292,55 @@ TEST_F (EditorShell, AboutNamesTheSystemInFull)
     ASSERT_EQ (uname (&info), 0);
     const auto expected = juce::String ("plug-in for Linux ") + VersionWindowGui::versionOfRelease (info.release);
     EXPECT_TRUE (editor->getAboutWindow().text().endsWith (expected)) << editor->getAboutWindow().text();
+}
+
+// Restore Factory Presets asks first, naming what it will write back, and then writes only that;
+// the live settings and the user's presets stay, and the bar lists the restored presets.
+TEST_F (EditorShell, RestoreFactoryPresetsAsksThenWritesBackTheChangedAndMissingOnes)
+{
+    const auto folder = presetFolder();
+    const auto fileOf = [&] (const juce::String& name) { return folder.getChildFile (name + Globals::PresetExtention); };
+    // "Default" saved over with other settings; the bank is gone (the fixture's library); a preset of the user's.
+    set (PluginProcessor::paramMixSlider, 0.5f);
+    juce::MemoryBlock changed;
+    processor->getStateInformation (changed);
+    ASSERT_TRUE (PresetFile::writeAtomically (fileOf ("Default"), changed));
+    ASSERT_TRUE (PresetFile::writeAtomically (fileOf ("Mine"), changed));
+    auto editor = open();
+    juce::MemoryBlock mine; // as the editor's scan left it
+    fileOf ("Mine").loadFileAsData (mine);
+
+    const auto title = "Restore Factory Presets";
+    editor->handleMenuResult (PluginEditor::restoreFactoryPresetsItem);
+    const auto question = waitForAlert (title);
+    EXPECT_TRUE (question.contains ("Default")) << question;
+    EXPECT_TRUE (question.contains ("Tape Kiss")) << question;
+    EXPECT_FALSE (question.contains ("Mine")) << question;
+    auto* alert = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+    alert->exitModalState (0); // Cancel
+    message_loop::runFor (100);
+    EXPECT_FALSE (fileOf ("Tape Kiss").exists()) << "nothing is written without a yes";
+
+    editor->handleMenuResult (PluginEditor::restoreFactoryPresetsItem);
+    waitForAlert (title);
+    juce::ModalComponentManager::getInstance()->getModalComponent (0)->exitModalState (1); // Restore
+    message_loop::runFor (100);
+
+    for (const auto& preset : FactoryBank::presets())
+    {
+        juce::MemoryBlock bytes;
+        EXPECT_TRUE (fileOf (preset.name).loadFileAsData (bytes)) << preset.name;
+        EXPECT_EQ (bytes, FactoryBank::presetState (preset, processor->getFactoryState())) << preset.name;
+    }
+    juce::MemoryBlock defaultNow, mineNow;
+    fileOf ("Default").loadFileAsData (defaultNow);
+    EXPECT_EQ (defaultNow, FactoryBank::defaultState (processor->getFactoryState()));
+    fileOf ("Mine").loadFileAsData (mineNow);
+    EXPECT_EQ (mineNow, mine);
+    EXPECT_FLOAT_EQ (get (PluginProcessor::paramMixSlider), 0.5f) << "the live settings stay";
+    EXPECT_EQ (editor->getMainPanel().getPresetBar().getPresetFiles().size(), 2 + (int) FactoryBank::presets().size());
+
+    editor->handleMenuResult (PluginEditor::restoreFactoryPresetsItem);
+    EXPECT_TRUE (waitForAlert (title).contains ("nothing to restore"));
+    closeAlerts();
 }

@@ -9,6 +9,7 @@
 #include <set>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace editor_testing;
 using P = PluginProcessor;
@@ -189,6 +190,259 @@ TEST_F (PresetBar, SaveAsOverAPresetAsksBeforeReplacingIt)
     ASSERT_NE (xml, nullptr);
     EXPECT_TRUE (xml->toString().contains ("value=\"0.75\"")) << "replaced with the settings now";
     EXPECT_EQ (bar.getPresetBox().getText(), "Bravo");
+}
+
+namespace
+{
+// Answers the question the bar shows (0 Cancel, 1 Replace); false when none is shown.
+bool answerQuestion (int button)
+{
+    auto* alert = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+    if (alert == nullptr)
+        return false;
+    alert->exitModalState (button);
+    message_loop::runFor (100);
+    return true;
+}
+
+void closeMessages()
+{
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    message_loop::runFor (50);
+}
+
+// The value of an EXTRA element of a preset file.
+juce::String extraIn (const juce::File& preset, const juce::String& id)
+{
+    juce::MemoryBlock bytes;
+    if (! PresetFile::readBytes (preset, bytes))
+        return "(unreadable)";
+    auto xml = PresetFile::decode (bytes);
+    for (auto* child : xml->getChildIterator())
+        if (child->getStringAttribute ("id") == id)
+            return child->getStringAttribute ("value");
+    return "(none)";
+}
+
+// While it lives, the test runs as a user without root's right to write anywhere.
+class WithoutRootsRights
+{
+public:
+    WithoutRootsRights() : wasRoot (geteuid() == 0)
+    {
+        if (wasRoot)
+            EXPECT_EQ (seteuid (65534), 0);
+    }
+    ~WithoutRootsRights()
+    {
+        if (wasRoot)
+            EXPECT_EQ (seteuid (0), 0);
+    }
+
+private:
+    bool wasRoot;
+};
+} // namespace
+
+// Save As through the code right behind the dialog, after loading a preset and changing a knob:
+// a name the list cannot show is refused and changes nothing; a name of a preset that exists in
+// another case replaces that preset under its own name; a saved preset is selected and clean.
+TEST_F (PresetBar, SaveAsChecksTheNameAndChangesNothingUnlessItWrote)
+{
+    writeLibrary();
+    auto& bar = reopen();
+    const auto longName = juce::String::repeatedString ("Long ", 40);
+    struct Case
+    {
+        juce::String typed;   // the name in the dialog; empty: the folder itself
+        bool replaces;        // a question comes, answered Replace
+        const char* written;  // the preset written and then selected, or nullptr
+        const char* notice;   // what a refusal says
+    };
+    const Case cases[] = {
+        { "Glue", false, "Glue", nullptr },
+        { ".x", false, nullptr, "hidden" },
+        { "a/b", false, nullptr, "\"/\"" },
+        { "", false, nullptr, "needs a name" },
+        { "   ", false, nullptr, "needs a name" },
+        { "Trail ", false, "Trail", nullptr },
+        { "default", true, "Default", nullptr },
+        { "alpha", true, "Alpha", nullptr },
+        { longName, false, nullptr, "120" },
+        { juce::CharPointer_UTF8 ("Warm \xf0\x9f\x94\xa5 Bus"), false, "Warm \xf0\x9f\x94\xa5 Bus", nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("typed '" + c.typed + "'");
+        // "Charlie" loaded, then a change: the red dot is on.
+        bar.getComboLookAndFeel().userHasInteracted = 1;
+        bar.getPresetBox().setSelectedItemIndex (3, juce::sendNotificationSync);
+        message_loop::runFor (50);
+        ASSERT_EQ (bar.getPresetBox().getText(), "Charlie");
+        set (P::paramMixSlider, 0.66f);
+        processor->timerCallback (0);
+        ASSERT_TRUE (bar.isRedDotShown());
+        const auto filesBefore = presetFolder().getNumberOfChildFiles (juce::File::findFiles);
+        const auto listBefore = bar.getPresetFiles();
+
+        bar.saveAs (c.typed.isEmpty() ? presetFolder() : presetFolder().getChildFile (c.typed));
+        message_loop::runFor (50);
+        EXPECT_EQ (answerQuestion (1), c.replaces) << "a question only for a preset that exists";
+
+        EXPECT_FLOAT_EQ (get (P::paramMixSlider), 0.66f) << "the live settings never change";
+        if (c.written != nullptr)
+        {
+            const auto name = juce::String (juce::CharPointer_UTF8 (c.written));
+            const auto file = presetFolder().getChildFile (name + Globals::PresetExtention);
+            EXPECT_EQ (presetFolder().getNumberOfChildFiles (juce::File::findFiles), filesBefore + (c.replaces ? 0 : 1));
+            EXPECT_EQ (extraIn (file, Globals::pPresetName), name);
+            EXPECT_EQ (extraIn (file, "vx_korv_mix_sldr").getFloatValue(), 0.66f);
+            EXPECT_NE (extraIn (file, Globals::pRedDotState), "1") << "saved clean";
+            EXPECT_EQ (bar.getPresetBox().getText(), name);
+            EXPECT_EQ (bar.getPresetFiles()[bar.getPresetBox().getSelectedItemIndex()], file);
+            EXPECT_EQ (processor->getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), name);
+            EXPECT_FALSE (bar.isRedDotShown());
+        }
+        else
+        {
+            EXPECT_EQ (presetFolder().getNumberOfChildFiles (juce::File::findFiles), filesBefore) << "nothing written";
+            EXPECT_TRUE (bar.getLastNotice().contains (c.notice)) << bar.getLastNotice();
+            EXPECT_EQ (bar.getPresetFiles(), listBefore);
+            EXPECT_EQ (bar.getPresetBox().getText(), "Charlie");
+            EXPECT_EQ (bar.getPresetBox().getSelectedItemIndex(), 3);
+            EXPECT_EQ (processor->getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Charlie");
+            EXPECT_TRUE (bar.isRedDotShown()) << "still modified";
+        }
+        closeMessages();
+    }
+    EXPECT_FALSE (presetFolder().getChildFile ("default" + Globals::PresetExtention).exists());
+    EXPECT_FALSE (presetFolder().getChildFile ("alpha" + Globals::PresetExtention).exists());
+}
+
+// A file saved outside the preset folder: written, the bar keeps what it showed and says where
+// the file went.
+TEST_F (PresetBar, SaveAsOutsideTheLibraryKeepsTheBarAndSaysWhereTheFileWent)
+{
+    writeLibrary();
+    auto& bar = reopen();
+    bar.getComboLookAndFeel().userHasInteracted = 1;
+    bar.getPresetBox().setSelectedItemIndex (2, juce::sendNotificationSync);
+    message_loop::runFor (50);
+    set (P::paramMixSlider, 0.66f);
+    processor->timerCallback (0);
+
+    const auto elsewhere = home.getChildFile ("Exchange");
+    ASSERT_TRUE (elsewhere.createDirectory().wasOk());
+    bar.saveAs (elsewhere.getChildFile ("For Anna"));
+    message_loop::runFor (50);
+    const auto written = elsewhere.getChildFile ("For Anna" + Globals::PresetExtention);
+    EXPECT_TRUE (written.existsAsFile());
+    EXPECT_EQ (extraIn (written, Globals::pPresetName), "For Anna");
+    EXPECT_TRUE (bar.getLastNotice().contains (written.getFullPathName())) << bar.getLastNotice();
+    EXPECT_EQ (bar.getPresetBox().getText(), "Bravo");
+    EXPECT_EQ (processor->getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Bravo");
+    EXPECT_TRUE (bar.isRedDotShown());
+    EXPECT_FLOAT_EQ (get (P::paramMixSlider), 0.66f);
+    closeMessages();
+}
+
+// A library folder nobody may write in: Save As and SAVE say why and leave the state, the list
+// and the selection as they were.
+TEST_F (PresetBar, AFailedWriteSaysWhyAndChangesNothing)
+{
+    writeLibrary();
+    auto& bar = reopen();
+    bar.getComboLookAndFeel().userHasInteracted = 1;
+    bar.getPresetBox().setSelectedItemIndex (1, juce::sendNotificationSync);
+    message_loop::runFor (50);
+    set (P::paramMixSlider, 0.9f);
+    processor->timerCallback (0);
+    const auto listBefore = bar.getPresetFiles();
+    juce::MemoryBlock alphaBefore;
+    file ("Alpha").loadFileAsData (alphaBefore);
+    ASSERT_EQ (chmod (presetFolder().getFullPathName().toRawUTF8(), 0555), 0);
+    ASSERT_EQ (chmod (file ("Alpha").getFullPathName().toRawUTF8(), 0644), 0);
+
+    for (const bool saveAs : { true, false })
+    {
+        SCOPED_TRACE (saveAs ? "Save As" : "SAVE");
+        {
+            WithoutRootsRights user;
+            if (saveAs)
+                bar.saveAs (presetFolder().getChildFile ("New One"));
+            else
+                bar.getSaveButton().triggerClick();
+            message_loop::runFor (100);
+        }
+        EXPECT_TRUE (bar.getLastNotice().contains ("permission")) << bar.getLastNotice();
+        EXPECT_FALSE (file ("New One").exists());
+        juce::MemoryBlock alphaNow;
+        file ("Alpha").loadFileAsData (alphaNow);
+        EXPECT_EQ (alphaNow, alphaBefore);
+        EXPECT_EQ (bar.getPresetFiles(), listBefore);
+        EXPECT_EQ (bar.getPresetBox().getText(), "Alpha");
+        EXPECT_EQ (processor->getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Alpha");
+        EXPECT_TRUE (bar.isRedDotShown());
+        closeMessages();
+    }
+    chmod (presetFolder().getFullPathName().toRawUTF8(), 0755);
+}
+
+// SAVE on "Default": the next new instance starts from it, unmodified.
+TEST_F (PresetBar, ASavedPresetStartsTheNextInstanceWithoutTheRedDot)
+{
+    auto& bar = reopen();
+    ASSERT_EQ (bar.getPresetBox().getText(), "Default");
+    set (P::paramMixSlider, 0.3f);
+    processor->timerCallback (0);
+    ASSERT_TRUE (bar.isRedDotShown());
+    bar.getSaveButton().triggerClick();
+    message_loop::runFor (100);
+    EXPECT_FALSE (bar.isRedDotShown());
+    EXPECT_EQ (extraIn (file ("Default"), Globals::pRedDotState), "0");
+
+    PluginProcessor next;
+    EXPECT_FALSE ((bool) next.getEXTRAState (Globals::pRedDotState, Globals::pEXTRATree));
+    EXPECT_FLOAT_EQ (next.getValueTreeState().getRawParameterValue (P::paramMixSlider)->load(), 0.3f);
+}
+
+// No key loads a preset: arrows on the list go on to the host, and a click gives it no focus.
+TEST_F (PresetBar, KeysNeverLoadAPreset)
+{
+    writeLibrary();
+    auto& bar = reopen();
+    auto& box = bar.getPresetBox();
+    bar.getComboLookAndFeel().userHasInteracted = 1;
+    box.setSelectedItemIndex (2, juce::sendNotificationSync);
+    message_loop::runFor (50);
+    set (P::paramMixSlider, 0.9f);
+    for (const auto key : { juce::KeyPress::downKey, juce::KeyPress::upKey, juce::KeyPress::leftKey, juce::KeyPress::rightKey })
+        EXPECT_FALSE (box.keyPressed (juce::KeyPress (key))) << "passed on";
+    message_loop::runFor (50);
+    EXPECT_EQ (box.getSelectedItemIndex(), 2);
+    EXPECT_FLOAT_EQ (get (P::paramMixSlider), 0.9f);
+    EXPECT_FALSE (box.getWantsKeyboardFocus());
+}
+
+// A long name: the menu's columns stay about 40 characters wide, and the bar's tooltip holds the
+// whole name.
+TEST_F (PresetBar, ALongNameIsCutInTheMenuAndWholeInTheTooltip)
+{
+    const auto longName = juce::String::repeatedString ("Orchestral ", 10).trim();
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    ASSERT_TRUE (PresetFile::writeAtomically (presetFolder().getChildFile (longName + Globals::PresetExtention), state));
+    auto& bar = reopen();
+    auto& box = bar.getPresetBox();
+    box.setSelectedItemIndex (1, juce::dontSendNotification);
+    EXPECT_EQ (dynamic_cast<juce::TooltipClient&> (box).getTooltip(), longName);
+
+    int width = 0, height = 0;
+    bar.getComboLookAndFeel().getIdealPopupMenuItemSize (longName, false, 19, width, height);
+    int shortWidth = 0;
+    bar.getComboLookAndFeel().getIdealPopupMenuItemSize (longName.substring (0, 20), false, 19, shortWidth, height);
+    EXPECT_LT (width, 3 * shortWidth) << "about 40 characters, not " << longName.length();
+    EXPECT_GT (width, shortWidth);
 }
 
 // After an A/B switch the bar names the preset of the side that is live.

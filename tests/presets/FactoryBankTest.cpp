@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 namespace
@@ -129,4 +130,108 @@ TEST_F (FactoryBankTest, EveryPresetHoldsTheSettingsItNames)
             EXPECT_NEAR (parameters.getRawParameterValue (setting.id)->load(), setting.value, 1e-4) << setting.id;
         }
     }
+}
+
+namespace
+{
+// Every file of a folder, hidden ones too, by name.
+std::map<juce::String, juce::MemoryBlock> contentsOf (const juce::File& folder)
+{
+    std::map<juce::String, juce::MemoryBlock> files;
+    for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*"))
+        f.loadFileAsData (files[f.getFileName()]);
+    return files;
+}
+} // namespace
+
+// The plug-in and the render tool make one and the same library, byte for byte.
+TEST_F (FactoryBankTest, ThePluginAndTheRenderToolCreateTheSameLibrary)
+{
+    {
+        PluginProcessor first;
+    }
+    const auto byThePlugin = contentsOf (library.presetFolder);
+    ASSERT_TRUE (library.presetFolder.deleteRecursively());
+
+    std::ostringstream out, err;
+    ASSERT_EQ (render_tool::run ({ "--list-presets" }, out, err, false), 0) << err.str();
+    const auto byTheTool = contentsOf (library.presetFolder);
+
+    ASSERT_EQ (byTheTool.size(), byThePlugin.size());
+    for (const auto& [name, bytes] : byThePlugin)
+    {
+        ASSERT_TRUE (byTheTool.count (name)) << name;
+        EXPECT_EQ (byTheTool.at (name), bytes) << name;
+    }
+    const auto defaultPreset = PresetFile::decode (byTheTool.at ("Default" + Globals::PresetExtention));
+    ASSERT_NE (defaultPreset, nullptr);
+    EXPECT_EQ (defaultPreset->getChildByAttribute ("id", Globals::pPresetName)->getStringAttribute ("value"), "Default");
+}
+
+// Restoring writes back what was changed or deleted, as shipped, and only that; a factory preset
+// deleted after the restore stays deleted.
+TEST_F (FactoryBankTest, RestoringWritesBackTheChangedAndMissingPresetsAsShipped)
+{
+    {
+        PluginProcessor first;
+    }
+    const auto shipped = contentsOf (library.presetFolder);
+    juce::MemoryBlock factoryState;
+    PluginProcessor (PluginProcessor::StartUp::factorySettings).getStateInformation (factoryState);
+
+    // A saved over "Warm Bus" (other settings), a "Tape Kiss" saved unchanged but with bookkeeping
+    // of its own, a deleted "Smooth Top", a changed "Default", and a preset of the user's.
+    const auto withMix = [&] (const juce::String& name, double mix)
+    {
+        auto xml = PresetFile::decode (shipped.at (name + Globals::PresetExtention));
+        xml->getChildByAttribute ("id", "vx_korv_mix_sldr")->setAttribute ("value", mix);
+        return PresetFile::encode (*xml);
+    };
+    ASSERT_TRUE (PresetFile::writeAtomically (fileOf ("Warm Bus"), withMix ("Warm Bus", 0.25)));
+    ASSERT_TRUE (PresetFile::writeAtomically (fileOf ("Default"), withMix ("Default", 0.75)));
+    auto tapeKiss = PresetFile::decode (shipped.at ("Tape Kiss" + Globals::PresetExtention));
+    auto* index = tapeKiss->createNewChildElement (Globals::pEXTRATree);
+    index->setAttribute ("id", Globals::pPresetIndex);
+    index->setAttribute ("value", 11.0);
+    ASSERT_TRUE (PresetFile::writeAtomically (fileOf ("Tape Kiss"), PresetFile::encode (*tapeKiss)));
+    ASSERT_TRUE (fileOf ("Smooth Top").deleteFile());
+    const auto mine = withMix ("Warm Bus", 0.5);
+    ASSERT_TRUE (PresetFile::writeAtomically (fileOf ("My Bus"), mine));
+
+    juce::StringArray toRestore;
+    for (const auto& preset : FactoryBank::changedOrMissing (library.presetFolder, factoryState))
+        toRestore.add (preset.name);
+    EXPECT_EQ (toRestore, juce::StringArray ({ "Default", "Warm Bus", "Smooth Top" })) << "the same settings are no change";
+
+    juce::StringArray restored;
+    ASSERT_TRUE (FactoryBank::restore (library.presetFolder, factoryState, restored).wasOk());
+    EXPECT_EQ (restored, toRestore);
+    for (const auto* name : { "Default", "Warm Bus", "Smooth Top" })
+    {
+        juce::MemoryBlock now;
+        fileOf (name).loadFileAsData (now);
+        EXPECT_EQ (now, shipped.at (juce::String (name) + Globals::PresetExtention)) << name;
+    }
+    juce::MemoryBlock mineNow;
+    fileOf ("My Bus").loadFileAsData (mineNow);
+    EXPECT_EQ (mineNow, mine) << "the user's own preset is untouched";
+    EXPECT_TRUE (FactoryBank::changedOrMissing (library.presetFolder, factoryState).empty());
+
+    // Deleted after the restore, then a new instance: it stays deleted.
+    ASSERT_TRUE (fileOf ("Smooth Top").deleteFile());
+    {
+        PluginProcessor later;
+    }
+    EXPECT_FALSE (fileOf ("Smooth Top").exists());
+
+    // The render tool restores it again.
+    std::ostringstream out, err;
+    ASSERT_EQ (render_tool::run ({ "--restore-factory-presets" }, out, err, false), 0) << err.str();
+    EXPECT_NE (out.str().find ("Smooth Top"), std::string::npos) << out.str();
+    juce::MemoryBlock smoothTop;
+    fileOf ("Smooth Top").loadFileAsData (smoothTop);
+    EXPECT_EQ (smoothTop, shipped.at ("Smooth Top" + Globals::PresetExtention));
+    out.str ({});
+    ASSERT_EQ (render_tool::run ({ "--restore-factory-presets" }, out, err, false), 0) << err.str();
+    EXPECT_NE (out.str().find ("nothing was written"), std::string::npos) << out.str();
 }

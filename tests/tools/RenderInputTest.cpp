@@ -118,6 +118,9 @@ TEST_F (RenderTool, RefusesBadInputWithOneClearLineAndNoOutput)
         { { "--raw=yes", in(), out }, 2, "takes no value" },
         { { in() }, 2, "needs an INPUT and an OUTPUT" },
         { { "--preset", "Nothing like it", in(), out }, 1, "no preset named 'Nothing like it'" },
+        { { "--preset", "a/b", in(), out }, 2, "cannot contain \"/\"" },
+        { { "--preset", ".hidden", in(), out }, 2, "cannot begin with a dot" },
+        { { "--preset", "   ", in(), out }, 2, "needs a name" },
     };
 
     for (const auto& c : cases)

@@ -3,9 +3,8 @@
 #include "presets/FactoryBank.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
+#include "presets/PresetName.h"
 #include "processor/Globals.h"
-
-#include <unicode/unorm2.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -45,23 +44,7 @@ int distance (const juce::String& a, const juce::String& b)
 
 PresetLibrary::PresetLibrary (juce::File f) : presetFolder (std::move (f)) {}
 
-juce::String PresetLibrary::normalised (const juce::String& name)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const auto* nfc = unorm2_getNFCInstance (&status);
-    if (U_FAILURE (status))
-        return name;
-    const auto utf16 = name.toUTF16();
-    const int32_t length = (int32_t) (utf16.sizeInBytes() / sizeof (UChar)) - 1;
-    std::vector<UChar> out ((size_t) length * 3 + 16);
-    const auto written = unorm2_normalize (nfc, reinterpret_cast<const UChar*> (utf16.getAddress()), length, out.data(),
-                                           (int32_t) out.size(), &status);
-    if (U_FAILURE (status))
-        return name;
-    out.resize ((size_t) written);
-    out.push_back (0);
-    return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (out.data())));
-}
+juce::String PresetLibrary::normalised (const juce::String& name) { return PresetName::normalised (name); }
 
 juce::Result PresetLibrary::problem() const
 {
@@ -126,7 +109,7 @@ juce::Result PresetLibrary::find (const juce::String& typed, juce::File& found) 
             found = f;
             return juce::Result::ok();
         }
-        if (name.equalsIgnoreCase (wanted))
+        if (PresetName::same (name, wanted))
             caseless.add (f);
     }
     if (caseless.size() == 1)
@@ -164,19 +147,5 @@ juce::Result PresetLibrary::create (const juce::MemoryBlock& factoryState) const
 {
     if (auto r = problem(); r.failed())
         return r;
-    if (! presetFolder.isDirectory())
-    {
-        const auto made = presetFolder.createDirectory();
-        if (made.failed())
-            return juce::Result::fail ("cannot create the preset folder " + presetFolder.getFullPathName() + ": "
-                                       + made.getErrorMessage().toLowerCase());
-    }
-    if (defaultPreset() == juce::File())
-    {
-        const auto file = presetFolder.getChildFile ("Default" + Globals::PresetExtention);
-        if (! PresetFile::writeAtomically (file, factoryState))
-            return juce::Result::fail ("cannot write the Default preset " + file.getFullPathName());
-    }
-    FactoryBank::install (presetFolder, factoryState);
-    return juce::Result::ok();
+    return FactoryBank::prepareLibrary (presetFolder, factoryState);
 }

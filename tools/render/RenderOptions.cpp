@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include "presets/PresetName.h"
+
 #include <algorithm>
 #include <charconv>
 #include <functional>
@@ -55,6 +57,9 @@ juce::String RenderOptions::usage()
            "      --list-presets     the preset library in its order (on first use, this and --preset\n"
            "                         create it with \"Default\" and the factory bank; nothing else\n"
            "                         writes to the library)\n"
+           "      --restore-factory-presets\n"
+           "                         write \"Default\" and the factory bank back as shipped, where a\n"
+           "                         file is missing or holds other settings; other presets stay\n"
            "      --version, -h, --help\n"
            "      --                 what follows are file names, even when they begin with -\n"
            "\n"
@@ -152,6 +157,8 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
             options.action = Action::listParameters;
         else if (arg == "--list-presets")
             options.action = Action::listPresets;
+        else if (arg == "--restore-factory-presets")
+            options.action = Action::restoreFactoryPresets;
         else if (arg == "-s" || arg == "--set")
         {
             ParameterAssignment assignment;
@@ -169,9 +176,13 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
         }
         else if (arg == "--preset")
         {
-            result = nextValue (options.presetName);
-            if (result.wasOk() && options.presetName.trim().isEmpty())
-                result = juce::Result::fail ("--preset needs a preset name");
+            result = nextValue (value);
+            const auto checked = PresetName::check (value);
+            if (result.wasOk() && ! checked.isValid())
+                result = juce::Result::fail ("--preset '" + value + "': " + checked.problem.substring (0, 1).toLowerCase()
+                                             + checked.problem.substring (1).trimCharactersAtEnd ("."));
+            else
+                options.presetName = checked.name;
         }
         else if (arg == "--block")
         {

@@ -17,7 +17,8 @@ struct RenderOptions
         help,
         version,
         listParameters,
-        listPresets
+        listPresets,
+        restoreFactoryPresets
     };
 
     Action action = Action::render;

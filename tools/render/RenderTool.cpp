@@ -10,6 +10,7 @@
 #include "processor/ParameterCatalogue.h"
 #include "processor/ParameterIndex.h"
 #include "processor/PluginProcessor.h"
+#include "presets/FactoryBank.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
 
@@ -211,6 +212,23 @@ int listPresets (std::ostream& out, std::ostream& err)
     return 0;
 }
 
+int restoreFactoryPresets (std::ostream& out, std::ostream& err)
+{
+    const auto presets = library();
+    if (auto r = presets.problem(); r.failed())
+        return fail (err, r.getErrorMessage(), exitFailed);
+    juce::StringArray restored;
+    const auto result = FactoryBank::restore (presets.folder(), factoryState(), restored);
+    if (! restored.isEmpty())
+        out << "Restored as shipped in " << presets.folder().getFullPathName() << ": "
+            << printable (restored.joinIntoString (", ")) << "\n";
+    if (result.failed())
+        return fail (err, result.getErrorMessage(), exitFailed);
+    if (restored.isEmpty())
+        out << "\"Default\" and the factory presets in " << presets.folder().getFullPathName() << " are as shipped; nothing was written.\n";
+    return 0;
+}
+
 // The output's sample format: as asked, or as the input's; dither where bits are lost.
 AudioOutput::Settings outputSettings (const RenderOptions& options, const AudioInput& input, const juce::String& outputPath)
 {
@@ -398,6 +416,8 @@ int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& er
             return listParameters (options, out, err);
         case RenderOptions::Action::listPresets:
             return listPresets (out, err);
+        case RenderOptions::Action::restoreFactoryPresets:
+            return restoreFactoryPresets (out, err);
         case RenderOptions::Action::render:
             break;
     }

@@ -1,0 +1,103 @@
+#include "PresetName.h"
+
+#include "PresetManager.h"
+#include "processor/Globals.h"
+
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+
+#include <vector>
+
+namespace PresetName
+{
+namespace
+{
+std::vector<UChar> utf16Of (const juce::String& text)
+{
+    const auto utf16 = text.toUTF16();
+    const auto length = utf16.sizeInBytes() / sizeof (UChar) - 1;
+    const auto* begin = reinterpret_cast<const UChar*> (utf16.getAddress());
+    return { begin, begin + length };
+}
+
+juce::String stringOf (const std::vector<UChar>& utf16)
+{
+    auto terminated = utf16;
+    terminated.push_back (0);
+    return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (terminated.data())));
+}
+
+// Runs an ICU transformation that writes at most `growth` times its input; the input unchanged
+// when ICU refuses.
+template <typename Transform>
+std::vector<UChar> transformed (const std::vector<UChar>& in, Transform&& transform)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::vector<UChar> out (in.size() * 3 + 16);
+    const auto written = transform (in.data(), (int32_t) in.size(), out.data(), (int32_t) out.size(), &status);
+    if (U_FAILURE (status))
+        return in;
+    out.resize ((size_t) written);
+    return out;
+}
+
+std::vector<UChar> nfc (const std::vector<UChar>& in)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const auto* normaliser = unorm2_getNFCInstance (&status);
+    if (U_FAILURE (status))
+        return in;
+    return transformed (in, [normaliser] (const UChar* src, int32_t n, UChar* dst, int32_t capacity, UErrorCode* s)
+                        { return unorm2_normalize (normaliser, src, n, dst, capacity, s); });
+}
+
+std::vector<UChar> caseFolded (const std::vector<UChar>& in)
+{
+    return transformed (in, [] (const UChar* src, int32_t n, UChar* dst, int32_t capacity, UErrorCode* s)
+                        { return u_strFoldCase (dst, capacity, src, n, U_FOLD_CASE_DEFAULT, s); });
+}
+
+bool holdsControlCharacters (const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        if (u_charType ((UChar32) p.getAndAdvance()) == U_CONTROL_CHAR)
+            return true;
+    return false;
+}
+} // namespace
+
+Checked check (const juce::String& typed)
+{
+    Checked result { typed.trim(), {} };
+    const auto& name = result.name;
+    if (name.isEmpty())
+        result.problem = juce::translate ("A preset needs a name.");
+    else if (name == "." || name == "..")
+        result.problem = juce::translate ("\"NAME\" cannot be a preset's name.").replace ("NAME", name);
+    else if (name.startsWithChar ('.'))
+        result.problem = juce::translate ("A preset's name cannot begin with a dot: such files are hidden and never listed.");
+    else if (name.containsChar ('/'))
+        result.problem = juce::translate ("A preset's name cannot contain \"/\": it separates folders.");
+    else if (holdsControlCharacters (name))
+        result.problem = juce::translate ("A preset's name cannot contain control characters (tabs, line breaks).");
+    else if (name.length() > maximumLength)
+        result.problem = juce::translate ("A preset's name can have at most NUMBER characters; this one has LENGTH.")
+                             .replace ("NUMBER", juce::String (maximumLength))
+                             .replace ("LENGTH", juce::String (name.length()));
+    else if ((int) (name + Globals::PresetExtention).getNumBytesAsUTF8() > maximumFileNameBytes)
+        result.problem = juce::translate ("The name is too long for a file name: use fewer or simpler characters.");
+    return result;
+}
+
+juce::String normalised (const juce::String& name) { return stringOf (nfc (utf16Of (name))); }
+
+juce::String key (const juce::String& name) { return stringOf (nfc (caseFolded (nfc (utf16Of (name))))); }
+
+bool same (const juce::String& a, const juce::String& b) { return key (a) == key (b); }
+
+bool isListed (const juce::File& file)
+{
+    return ! file.getFileName().startsWithChar ('.') && PresetManager::presetNameOf (file).trim().isNotEmpty();
+}
+} // namespace PresetName
