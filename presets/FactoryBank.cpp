@@ -197,7 +197,7 @@ juce::Result prepareLibrary (const juce::File& presetFolder, const juce::MemoryB
     PresetManager library;
     library.presetFolder = presetFolder;
     bool hasDefault = false;
-    for (const auto& file : library.fillTheFileArray ({}))
+    for (const auto& file : library.listPresetFiles())
         hasDefault = hasDefault || PresetManager::isDefaultPreset (file);
     if (! hasDefault)
         if (auto written = PresetFile::write (presetFolder.getChildFile ("Default" + Globals::PresetExtention), defaultState (factoryState));

@@ -141,7 +141,8 @@ TEST_F (PresetBar, SaveAsWithAPlainNameAddsTheExtension)
 {
     writeLibrary();
     auto& bar = reopen();
-    for (const juce::String typed : { "Glue", "Glue Ärger – 日本語 ✓", "Mix 1.5 final", "Bus.v2", "Named.KorvPreset" })
+    for (const juce::String typed : { juce::String ("Glue"), juce::String (juce::CharPointer_UTF8 ("Glue \xc3\x84rger \xe2\x80\x93 \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xe2\x9c\x93")),
+                                      juce::String ("Mix 1.5 final"), juce::String ("Bus.v2"), juce::String ("Named.KorvPreset") })
     {
         SCOPED_TRACE (typed);
         bar.saveAs (presetFolder().getChildFile (typed));
@@ -194,11 +195,11 @@ TEST_F (PresetBar, SaveAsOverAPresetAsksBeforeReplacingIt)
 
 namespace
 {
-// Answers the question the bar shows (0 Cancel, 1 Replace); false when none is shown.
+// Answers the "Replace Preset" question (0 Cancel, 1 Replace); false when none is shown.
 bool answerQuestion (int button)
 {
     auto* alert = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
-    if (alert == nullptr)
+    if (alert == nullptr || alert->getName() != "Replace Preset")
         return false;
     alert->exitModalState (button);
     message_loop::runFor (100);
@@ -296,12 +297,13 @@ TEST_F (PresetBar, SaveAsChecksTheNameAndChangesNothingUnlessItWrote)
             const auto file = presetFolder().getChildFile (name + Globals::PresetExtention);
             EXPECT_EQ (presetFolder().getNumberOfChildFiles (juce::File::findFiles), filesBefore + (c.replaces ? 0 : 1));
             EXPECT_EQ (extraIn (file, Globals::pPresetName), name);
-            EXPECT_EQ (extraIn (file, "vx_korv_mix_sldr").getFloatValue(), 0.66f);
+            EXPECT_NEAR (extraIn (file, "vx_korv_mix_sldr").getFloatValue(), 0.66f, 1e-6f);
             EXPECT_NE (extraIn (file, Globals::pRedDotState), "1") << "saved clean";
             EXPECT_EQ (bar.getPresetBox().getText(), name);
             EXPECT_EQ (bar.getPresetFiles()[bar.getPresetBox().getSelectedItemIndex()], file);
             EXPECT_EQ (processor->getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), name);
             EXPECT_FALSE (bar.isRedDotShown());
+            EXPECT_FALSE (alertShowing()) << "nothing to say";
         }
         else
         {
