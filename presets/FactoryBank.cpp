@@ -59,7 +59,7 @@ const std::vector<Preset>& presets()
         { "Loud Master", "a loud modern master: driven, dense, bright, the clipper taking the peaks",
           { { drive, 3.0 }, { sat, 0.60 }, { osType, 2 }, { oomphOn, 1 }, { oomph, 38 }, { oomphAttn, 25 },
             { sweetOn, 1 }, { sweet, 40 }, { clipOn, 1 }, { clip, -1.0 }, { knee, 4 }, { clipOut, -0.5 }, { out, -1.0 } } },
-        { "Safety Clipper", "only the clipper: a transparent ceiling at -0.3 dBFS",
+        { "Safety Clipper", "only the clipper: a sample-peak ceiling at -0.3 dBFS",
           { { osType, 2 }, { clipOn, 1 }, { clip, -0.3 }, { knee, 1 } } },
         { "Parallel Colour", "heavy colour blended under the dry signal, level-matched with OUT at POST",
           { { sat, 1.10 }, { o2On, 1 }, { o2, 30 }, { mix, 0.5 }, { route, 1 }, { out, -7.0 } } },

@@ -271,7 +271,7 @@ TEST_F (PresetLibrary, RenderToolListsAndLoadsPresetsByName)
     const Case cases[] = {
         { "Loud Mix", 0, "" },
         { "loud mix", 0, "" },
-        { "Quiet", 1, "no preset named 'Quiet'" },
+        { "Quiet", 2, "no preset named 'Quiet'" }, // a mistake on the command line
         { "Broken", 1, "could not be read: it is not a Brenmoor preset" },
     };
     for (const auto& c : cases)
@@ -427,7 +427,7 @@ TEST_F (PresetLibrary, TheRenderToolFindsNamesInAnyNormalFormAndChangesNoFile)
     EXPECT_NE (o.str().find (decomposed.getFullPathName().toStdString()), std::string::npos) << o.str();
 
     std::ostringstream o2, e2;
-    EXPECT_EQ (render_tool::run ({ "--preset", "Warne", input.getFullPathName(), output }, o2, e2, false), 1);
+    EXPECT_EQ (render_tool::run ({ "--preset", "Warne", input.getFullPathName(), output }, o2, e2, false), 2);
     EXPECT_NE (e2.str().find ("the closest:"), std::string::npos) << e2.str();
     EXPECT_NE (e2.str().find (juce::String (juce::CharPointer_UTF8 ("Wa\xcc\x88rme")).toStdString()), std::string::npos) << e2.str();
 

@@ -117,7 +117,7 @@ TEST_F (RenderTool, RefusesBadInputWithOneClearLineAndNoOutput)
         { { "--frobnicate", in(), out }, 2, "unknown option" },
         { { "--raw=yes", in(), out }, 2, "takes no value" },
         { { in() }, 2, "needs an INPUT and an OUTPUT" },
-        { { "--preset", "Nothing like it", in(), out }, 1, "no preset named 'Nothing like it'" },
+        { { "--preset", "Nothing like it", in(), out }, 2, "no preset named 'Nothing like it'" },
         { { "--preset", "a/b", in(), out }, 2, "cannot contain \"/\"" },
         { { "--preset", ".hidden", in(), out }, 2, "cannot begin with a dot" },
         { { "--preset", "   ", in(), out }, 2, "needs a name" },

@@ -92,15 +92,15 @@ juce::String AudioInput::describeUnreadable (const juce::MemoryBlock& header)
                 if (tag == 0xfffe && at + 34 <= size)
                     tag = le16 (b + at + 32);
                 if ((tag == 1 || tag == 3) && (rate < 1000 || rate > 768000))
-                    return "WAV file whose header gives an unusable sample rate (" + juce::String ((juce::int64) rate) + " Hz)";
+                    return "a WAV file whose header gives an unusable sample rate (" + juce::String ((juce::int64) rate) + " Hz)";
                 return wavFormatName (tag, bits);
             }
             at += 8 + chunkSize + (chunkSize & 1);
         }
-        return "WAV file without a usable format chunk";
+        return "a WAV file without a usable format chunk";
     }
     if (is (0, "FORM") && (is (8, "AIFF") || is (8, "AIFC")))
-        return "AIFF file with a sample format this tool does not read";
+        return "an AIFF file with a sample format this tool does not read";
     if (is (0, "fLaC"))
         return "FLAC";
     if (is (0, "OggS"))

@@ -1,6 +1,7 @@
 #include "InterruptCleanup.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <unistd.h>
@@ -9,23 +10,62 @@ namespace interrupt_cleanup
 {
 namespace
 {
-// Only what a signal handler may touch: a fixed buffer and a flag.
-char path[4096];
-volatile std::sig_atomic_t armed = 0;
-char farewell[8192];
-volatile std::sig_atomic_t farewellLength = 0;
+// Only what a signal handler may touch: fixed buffers and flags.
+constexpr int slots = 64;
+char paths[slots][4096];
+volatile std::sig_atomic_t armed[slots] = {};
+std::atomic<int> nextSlot { 0 };
+thread_local int slotOfThisThread = -1;
+
+struct Message
+{
+    char text[16384];
+    volatile std::sig_atomic_t length = 0;
+
+    void set (const juce::String& message)
+    {
+        length = 0;
+        const auto bytes = message.toStdString();
+        const auto n = std::min (bytes.size(), sizeof (text));
+        std::memcpy (text, bytes.data(), n);
+        length = (std::sig_atomic_t) n;
+    }
+
+    void writeTo (int fd) const
+    {
+        if (length > 0)
+        {
+            const auto ignored = ::write (fd, text, (size_t) length);
+            (void) ignored;
+        }
+    }
+};
+Message farewell, jsonHead, jsonTail;
 
 extern "C" void onSignal (int signal)
 {
-    if (armed != 0)
-        ::unlink (path);
-    if (farewellLength > 0)
+    for (int i = 0; i < slots; ++i)
+        if (armed[i] != 0)
+            ::unlink (paths[i]);
+    farewell.writeTo (STDERR_FILENO);
+    if (jsonHead.length > 0)
     {
-        const auto ignored = ::write (STDERR_FILENO, farewell, (size_t) farewellLength);
+        jsonHead.writeTo (STDOUT_FILENO);
+        const int status = 128 + signal;
+        const char digits[3] = { (char) ('0' + status / 100), (char) ('0' + status / 10 % 10), (char) ('0' + status % 10) };
+        const auto ignored = ::write (STDOUT_FILENO, digits, 3);
         (void) ignored;
+        jsonTail.writeTo (STDOUT_FILENO);
     }
     std::signal (signal, SIG_DFL);
     std::raise (signal);
+}
+
+int slot()
+{
+    if (slotOfThisThread < 0)
+        slotOfThisThread = nextSlot.fetch_add (1) % slots;
+    return slotOfThisThread;
 }
 } // namespace
 
@@ -42,22 +82,23 @@ void install()
 
 void protect (const juce::File& temporary)
 {
-    armed = 0;
+    const int i = slot();
+    armed[i] = 0;
     const auto text = temporary.getFullPathName().toStdString();
-    if (text.size() >= sizeof (path))
+    if (text.size() >= sizeof (paths[i]))
         return;
-    std::memcpy (path, text.c_str(), text.size() + 1);
-    armed = 1;
+    std::memcpy (paths[i], text.c_str(), text.size() + 1);
+    armed[i] = 1;
 }
 
-void release() { armed = 0; }
+void release() { armed[slot()] = 0; }
 
-void setFarewell (const juce::String& message)
+void setFarewell (const juce::String& message) { farewell.set (message); }
+
+void setJsonFarewell (const juce::String& head, const juce::String& tail)
 {
-    farewellLength = 0;
-    const auto text = message.toStdString();
-    const auto n = std::min (text.size(), sizeof (farewell));
-    std::memcpy (farewell, text.data(), n);
-    farewellLength = (std::sig_atomic_t) n;
+    jsonHead.set ({});
+    jsonTail.set (tail);
+    jsonHead.set (head);
 }
 } // namespace interrupt_cleanup

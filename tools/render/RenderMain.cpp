@@ -52,7 +52,7 @@ private:
 // Options whose value is not a file name: their values must be text.
 bool takesText (const char* option)
 {
-    for (const auto* o : { "-s", "--set", "--preset", "--format", "--bits", "--block", "--seed" })
+    for (const auto* o : { "-s", "--set", "--preset", "--format", "--bits", "--block", "--seed", "-j", "--jobs" })
         if (std::strcmp (option, o) == 0)
             return true;
     return false;

@@ -29,6 +29,8 @@ juce::String RenderOptions::usage()
            "                         editor's value boxes read it (\"Clip=3\" is -3 dB); repeatable\n"
            "\n"
            "Rendering:\n"
+           "  -j, --jobs N           files rendered at once (default: one per core); messages and\n"
+           "                         JSON still come in input order\n"
            "      --block N          the host's block size, 1 to 65536 (default 512)\n"
            "      --seed N           repeatable renders: the drift draws from N, and the processor\n"
            "                         gets 64-sample blocks whatever --block says; same seed, same\n"
@@ -47,8 +49,11 @@ juce::String RenderOptions::usage()
            "                         dithered; samples that pass unchanged stay bit for bit)\n"
            "      --format wav|aiff  the format whatever the name says\n"
            "      --report           integrated loudness, sample and true peak of input and output,\n"
-           "                         and the clipper's largest gain reduction\n"
-           "      --json             the same as one JSON object per rendered file\n"
+           "                         and the clipper's largest gain reduction; a true peak over\n"
+           "                         0 dBTP is flagged\n"
+           "      --json             the same as JSON Lines on standard output: one JSON object per\n"
+           "                         input file, in input order, then a summary object\n"
+           "      --json-array       the same objects as one JSON document (an array)\n"
            "  -q, --quiet            print only warnings and errors (and a report asked for)\n"
            "\n"
            "Information:\n"
@@ -63,7 +68,11 @@ juce::String RenderOptions::usage()
            "      --version, -h, --help\n"
            "      --                 what follows are file names, even when they begin with -\n"
            "\n"
-           "Exit status: 0 rendered (warnings on stderr), 1 the work failed, 2 a bad command line.\n"
+           "A batch ends with a summary line on standard error (\"39 rendered, 1 failed: ...\").\n"
+           "\n"
+           "Exit status: 0 rendered (warnings on stderr), 1 the work failed, 2 a bad command line\n"
+           "(a preset name included), 130 interrupted (SIGINT, Ctrl+C), 143 terminated (SIGTERM),\n"
+           "129 hung up (SIGHUP).\n"
            "An output is written to a temporary file beside it and put in place only when complete;\n"
            "the input is never touched.\n";
 }
@@ -136,6 +145,7 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
             { "--accept-truncated", [&] { options.acceptTruncated = true; } },
             { "--report", [&] { options.report = true; } },
             { "--json", [&] { options.json = true; } },
+            { "--json-array", [&] { options.json = options.jsonArray = true; } },
             { "--quiet", [&] { options.quiet = true; } },
             { "-q", [&] { options.quiet = true; } },
         };
@@ -183,6 +193,18 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
                                              + checked.problem.substring (1).trimCharactersAtEnd ("."));
             else
                 options.presetName = checked.name;
+        }
+        else if (arg == "-j" || arg == "--jobs" || (arg.startsWith ("-j") && ! arg.startsWith ("--")))
+        {
+            if (arg.length() > 2 && ! arg.startsWith ("--"))
+                value = arg.substring (2);
+            else
+                result = nextValue (value);
+            const auto n = wholeNumber (value);
+            if (result.wasOk() && (! n || *n < 1 || *n > 256))
+                result = juce::Result::fail ("-j takes a whole number of files to render at once, 1 to 256, not '" + value + "'");
+            else if (result.wasOk())
+                options.jobs = (int) *n;
         }
         else if (arg == "--block")
         {

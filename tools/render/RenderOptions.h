@@ -38,6 +38,8 @@ struct RenderOptions
     juce::String format;            // --format
     bool acceptTruncated = false;
     bool report = false, json = false;
+    bool jsonArray = false;         // --json-array: one JSON document instead of JSON Lines
+    int jobs = 0;                   // files rendered at once; 0: one per core
     bool quiet = false;
 
     static constexpr int maxBlockSize = 65536;

@@ -14,9 +14,14 @@
 #include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
 
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <iomanip>
+#include <mutex>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 namespace render_tool
 {
@@ -78,8 +83,11 @@ juce::MemoryBlock factoryState()
     return state;
 }
 
-juce::Result findPreset (const juce::String& name, juce::File& found)
+// A preset of the library by its name; `code` says whose mistake a failure is: a name the library
+// does not hold is a command-line mistake (2), a library that cannot be read a failure (1).
+juce::Result findPreset (const juce::String& name, juce::File& found, int& code)
 {
+    code = exitFailed;
     const auto presets = library();
     if (auto r = presets.problem(); r.failed())
         return r;
@@ -88,7 +96,10 @@ juce::Result findPreset (const juce::String& name, juce::File& found)
     if (auto r = presets.create (factoryState()); r.failed())
         return r;
     if (auto r = presets.find (name, found); r.failed())
+    {
+        code = exitUsage;
         return r;
+    }
     juce::MemoryBlock bytes;
     if (auto r = PresetLibrary::read (found, bytes); r.failed())
         return juce::Result::fail ("the preset '" + printable (PresetManager::presetNameOf (found)) + "' (" + found.getFullPathName()
@@ -109,21 +120,22 @@ juce::Result readStateFile (const juce::File& file, juce::MemoryBlock& data)
     return juce::Result::ok();
 }
 
-// The processor with the settings the options ask for, and a line saying where they came from.
-struct Configured
+// Where a render's settings start, worked out once for a whole batch: the start-up state (the
+// library's "Default", as a new instance has it), then --state or --preset, and a line saying so.
+struct StartingPoint
 {
-    std::unique_ptr<PluginProcessor> processor;
-    juce::String startingPoint;
+    juce::MemoryBlock startUp, state;
+    juce::String description; // "the preset "Warm Bus" (...), then 2 --set"
 };
 
-juce::Result configure (const RenderOptions& options, Configured& result, std::ostream& err)
+juce::Result findStartingPoint (const RenderOptions& options, StartingPoint& start, std::ostream& err, int& code)
 {
-    juce::MemoryBlock state;
+    code = exitFailed;
     auto stateFile = options.stateFile;
     juce::String from;
     if (options.presetName.isNotEmpty())
     {
-        if (auto r = findPreset (options.presetName, stateFile); r.failed())
+        if (auto r = findPreset (options.presetName, stateFile, code); r.failed())
             return r;
         from = "the preset \"" + printable (PresetManager::presetNameOf (stateFile)) + "\" (" + stateFile.getFullPathName() + ")";
     }
@@ -132,13 +144,11 @@ juce::Result configure (const RenderOptions& options, Configured& result, std::o
         from = "the state file " + stateFile.getFullPathName();
     }
     if (stateFile != juce::File())
-        if (auto r = readStateFile (stateFile, state); r.failed())
+        if (auto r = readStateFile (stateFile, start.state); r.failed())
             return r;
 
     // As a new instance starts: from the library's "Default" preset; read here, so that reading
     // the library writes nothing. What keeps it from being read is said.
-    result.processor = std::make_unique<PluginProcessor> (PluginProcessor::StartUp::factorySettings);
-    auto& processor = *result.processor;
     juce::String startUp = "the factory settings";
     if (! options.factory)
     {
@@ -154,40 +164,49 @@ juce::Result configure (const RenderOptions& options, Configured& result, std::o
                            + "; starting from the factory settings");
         else
         {
-            processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+            start.startUp = bytes;
             startUp = "the preset \"Default\" in " + presets.folder().getFullPathName()
                       + ", as every new instance does (--factory: the factory settings)";
         }
     }
     if (from.isEmpty())
         from = startUp;
-    if (! state.isEmpty())
-        processor.setStateInformation (state.getData(), (int) state.getSize());
+    start.description = from
+                        + (options.assignments.empty() ? juce::String() : ", then " + juce::String ((int) options.assignments.size()) + " --set");
+    return juce::Result::ok();
+}
 
+// A processor with the settings the options ask for.
+std::unique_ptr<PluginProcessor> configuredProcessor (const RenderOptions& options, const StartingPoint& start)
+{
+    auto processor = std::make_unique<PluginProcessor> (PluginProcessor::StartUp::factorySettings);
+    for (const auto* state : { &start.startUp, &start.state })
+        if (! state->isEmpty())
+            processor->setStateInformation (state->getData(), (int) state->getSize());
     for (const auto& a : options.assignments)
     {
-        auto* p = processor.getValueTreeState().getParameter (PluginProcessor::parameterIdAt (a.index));
+        auto* p = processor->getValueTreeState().getParameter (PluginProcessor::parameterIdAt (a.index));
         p->setValueNotifyingHost (p->convertTo0to1 (a.value));
     }
-    result.startingPoint = "settings from " + from
-                           + (options.assignments.empty() ? juce::String() : ", then " + juce::String ((int) options.assignments.size()) + " --set");
-    return juce::Result::ok();
+    return processor;
 }
 
 int listParameters (const RenderOptions& options, std::ostream& out, std::ostream& err)
 {
-    Configured configured;
-    if (auto r = configure (options, configured, err); r.failed())
-        return fail (err, r.getErrorMessage(), exitFailed);
+    StartingPoint start;
+    int code = 0;
+    if (auto r = findStartingPoint (options, start, err, code); r.failed())
+        return fail (err, r.getErrorMessage(), code);
+    const auto processor = configuredProcessor (options, start);
 
-    out << "Values: " << configured.startingPoint << "\n";
+    out << "Values: settings from " << start.description << "\n";
     out << std::left << std::setw (4) << "#" << std::setw (30) << "ID" << std::setw (16) << "NAME" << std::setw (22) << "RANGE"
         << std::setw (12) << "DEFAULT" << "VALUE" << "\n";
     const auto& rows = parameterCatalogue();
     for (int i = 0; i < ParamIndex::numCommon; ++i)
     {
         const auto& row = rows[(size_t) i];
-        const auto value = configured.processor->mirror ((ParamIndex::Index) i);
+        const auto value = processor->mirror ((ParamIndex::Index) i);
         out << std::setw (4) << i << std::setw (30) << row.id.toStdString()
             << std::setw (16) << juce::String (row.name).trim().toStdString()
             << std::setw (22) << parameter_input::describeRange (i).toStdString()
@@ -230,7 +249,8 @@ int restoreFactoryPresets (std::ostream& out, std::ostream& err)
 }
 
 // The output's sample format: as asked, or as the input's; dither where bits are lost.
-AudioOutput::Settings outputSettings (const RenderOptions& options, const AudioInput& input, const juce::String& outputPath)
+AudioOutput::Settings outputSettings (const RenderOptions& options, const AudioInput& input, const juce::String& outputPath,
+                                      juce::uint64 ditherSeed)
 {
     AudioOutput::Settings s;
     s.format = options.format;
@@ -247,7 +267,7 @@ AudioOutput::Settings outputSettings (const RenderOptions& options, const AudioI
     // Every requantisation of processed audio to integers is dithered; samples that land on a step
     // (a bypassed render) pass unchanged (SampleQuantiser).
     s.dither = options.dither && s.bits < 32;
-    s.ditherSeed = (juce::uint64) options.seed.value_or (juce::Random::getSystemRandom().nextInt64());
+    s.ditherSeed = ditherSeed;
     s.input = input.wavHeader();
     return s;
 }
@@ -275,6 +295,9 @@ juce::String outputPathFor (const RenderOptions& options, const juce::String& in
 // Integrated loudness needs one 400 ms block at least.
 bool tooShortForLoudness (const RenderReport& r) { return r.seconds < 0.4; }
 
+// A true peak over full scale: what a converter or a lossy encoder may clip.
+bool truePeakOver (const RenderReport& r) { return std::isfinite (r.output.truePeakDb) && r.output.truePeakDb > 0.0; }
+
 juce::String reportText (const RenderReport& r)
 {
     auto levels = [&r] (const RenderReport::Levels& l)
@@ -287,6 +310,7 @@ juce::String reportText (const RenderReport& r)
     if (r.nonFiniteInputSamples > 0)
         text << " (" << juce::String (r.nonFiniteInputSamples) << " NaN or infinite samples, measured as silence)";
     return text + "\n  output:  " + levels (r.output) + " (as written)"
+           + (truePeakOver (r) ? juce::String ("\n  warning: the output's true peak is over 0 dBTP") : juce::String())
            + "\n  clipper: " + juce::String (r.maximumGainReductionDb, 1) + " dB largest gain reduction\n";
 }
 
@@ -305,43 +329,50 @@ juce::String reportJson (const juce::String& input, const juce::String& output, 
            + ",\"nonFiniteOutputSamples\":" + juce::String (r.nonFiniteOutputSamples)
            + ",\"tooShortForIntegratedLoudness\":" + (tooShortForLoudness (r) ? "true" : "false")
            + ",\"inputLevels\":" + levels (r.input) + ",\"outputLevels\":" + levels (r.output)
-           + ",\"clipperGainReductionDb\":" + jsonNumber (r.maximumGainReductionDb) + "}\n";
+           + ",\"truePeakOver\":" + (truePeakOver (r) ? "true" : "false")
+           + ",\"clipperGainReductionDb\":" + jsonNumber (r.maximumGainReductionDb) + "}";
 }
 
 juce::String failureJson (const juce::String& input, const juce::String& output, const juce::String& error, int code)
 {
     return "{\"input\":" + juce::JSON::toString (input) + ",\"output\":" + juce::JSON::toString (output)
-           + ",\"exitStatus\":" + juce::String (code) + ",\"error\":" + juce::JSON::toString (error) + "}\n";
+           + ",\"exitStatus\":" + juce::String (code) + ",\"error\":" + juce::JSON::toString (error) + "}";
 }
 
-int renderOne (const RenderOptions& options, const juce::String& inputPath, const juce::String& outputPath,
-               std::ostream& out, std::ostream& info, std::ostream& err, bool terminal)
+// One file of a batch: what to render, and what came of it (its messages, its JSON object).
+struct FileJob
 {
+    juce::String input, output, shownInput;
+    juce::uint64 ditherSeed = 0;
+    std::ostringstream info, err;
+    juce::String json, error;
+    int code = 0;
+    bool done = false;
+};
+
+int renderOne (const RenderOptions& options, const StartingPoint& start, FileJob& job, std::ostream& info, std::ostream& err,
+               bool showProgress)
+{
+    const auto& inputPath = job.input;
+    const auto& outputPath = job.output;
     const auto shownInput = inputPath == "-" ? juce::String ("standard input") : inputPath;
     const auto shownOutput = outputPath == "-" ? juce::String ("standard output") : outputPath;
     // A failure is said on standard error and, with --json, as this file's object.
     auto failed = [&] (const juce::String& message, int code)
     {
-        if (options.json)
-            out << failureJson (shownInput, shownOutput, message, code) << std::flush;
+        job.error = message;
+        job.json = failureJson (shownInput, shownOutput, message, code);
         return fail (err, message, code);
     };
 
     if (inputPath != "-" && outputPath != "-" && AudioFileRenderer::sameFile (juce::File (inputPath), juce::File (outputPath)))
         return failed ("the output must not be the input file (" + inputPath + ")", exitFailed);
 
-    // Everything about the output that can be refused is refused before the work starts.
-    AudioOutput::Container container {};
-    if (auto r = AudioOutput::containerFor (outputPath, options.format, container); r.failed())
-        return failed (r.getErrorMessage(), exitUsage);
-
     std::unique_ptr<AudioInput> input;
     if (auto r = AudioInput::open (inputPath, input); r.failed())
         return failed (r.getErrorMessage(), exitFailed);
 
-    Configured configured;
-    if (auto r = configure (options, configured, err); r.failed())
-        return failed (r.getErrorMessage(), exitFailed);
+    const auto processor = configuredProcessor (options, start);
 
     RenderSettings settings;
     settings.blockSize = options.blockSize;
@@ -349,26 +380,22 @@ int renderOne (const RenderOptions& options, const juce::String& inputPath, cons
     settings.seed = options.seed;
     settings.acceptTruncated = options.acceptTruncated;
     settings.analyse = options.report || options.json;
-    settings.output = outputSettings (options, *input, outputPath);
+    settings.output = outputSettings (options, *input, outputPath, job.ditherSeed);
 
-    if (! options.quiet)
-        info << "Starting from " << configured.startingPoint.fromFirstOccurrenceOf ("settings from ", false, false) << std::endl;
     if (! options.quiet && options.bits == 0 && ! input->isFloat() && input->bitsPerSample() == 32)
         info << shownInput << " holds 32-bit integer samples: written as 32-bit float" << std::endl;
     if (input->isTruncated() && options.acceptTruncated)
         warn (err, shownInput + " is cut short (premature end of file): rendering the " + juce::String (input->presentLength())
                        + " of " + juce::String (input->promisedLength()) + " sample frames its header promises");
-    if (options.seed && options.blockSizeGiven && ! options.quiet)
-        info << "With --seed the processor gets " << RenderSettings::seededBlockSize << "-sample blocks; --block is not used" << std::endl;
 
     // A bar only on a terminal, and only for inputs long enough to wait for.
     std::unique_ptr<ProgressBar> bar;
-    if (terminal && ! options.quiet && (double) input->promisedLength() / input->sampleRate() > 5.0)
+    if (showProgress && ! options.quiet && (double) input->promisedLength() / input->sampleRate() > 5.0)
         bar = std::make_unique<ProgressBar> (err, true);
     auto progress = [&] (double proportion) { if (bar) bar->update (proportion); };
 
     RenderReport report;
-    const auto result = AudioFileRenderer::render (*configured.processor, *input, outputPath, settings, progress, report);
+    const auto result = AudioFileRenderer::render (*processor, *input, outputPath, settings, progress, report);
     if (bar)
         bar->finish();
     if (result.failed())
@@ -381,20 +408,71 @@ int renderOne (const RenderOptions& options, const juce::String& inputPath, cons
                        + juce::String (report.firstNonFiniteInputFrame) + "); they are treated as silence");
     if (report.nonFiniteOutputSamples > 0)
         warn (err, juce::String (report.nonFiniteOutputSamples) + " NaN or infinite samples were written as 0 in " + shownOutput);
+    const auto container = report.outputDescription.endsWith ("WAV") ? AudioOutput::Container::wav : AudioOutput::Container::aiff;
     if (report.clippedSamples > 0)
         warn (err, juce::String (report.clippedSamples) + " samples clipped in the " + report.outputDescription + " output of "
                        + shownInput + (container == AudioOutput::Container::wav
                                            ? juce::String ("; --float keeps what goes past full scale")
                                            : juce::String ("; lower the output level, or write WAV with --float to keep what goes past full scale")));
+    if (settings.analyse && truePeakOver (report))
+        warn (err, "the true peak of " + shownOutput + " is " + decibels (report.output.truePeakDb, "dBTP")
+                       + ", over 0 dBTP: it may clip in a converter or a lossy encoder (lower OUT or CLIP OUT)");
     if (! options.quiet)
         info << "Rendered " << shownOutput << " (" << report.outputDescription << ", " << report.channels << " ch, "
              << report.sampleRate << " Hz, " << report.samples << " samples; latency " << report.latencySamples
              << (options.raw ? " samples kept)" : " samples removed)") << std::endl;
     if (options.report)
         info << reportText (report) << std::flush;
-    if (options.json)
-        out << reportJson (shownInput, shownOutput, report) << std::flush;
+    job.json = reportJson (shownInput, shownOutput, report);
     return 0;
+}
+
+// Renders the jobs, `jobs` at once, and hands each to `report` in input order as soon as it and
+// those before it are done. One job at a time runs on this thread, with its messages live.
+void renderAll (const RenderOptions& options, const StartingPoint& start, std::vector<std::unique_ptr<FileJob>>& files, int jobs,
+                std::ostream& info, std::ostream& err, bool terminal, const std::function<void (FileJob&)>& report)
+{
+    if (jobs <= 1)
+    {
+        for (auto& job : files)
+        {
+            job->code = renderOne (options, start, *job, info, err, terminal);
+            job->done = true;
+            report (*job);
+        }
+        return;
+    }
+
+    std::mutex lock;
+    std::condition_variable finished;
+    std::atomic<size_t> next { 0 };
+    const bool oneStream = &info == &err;
+    std::vector<std::thread> workers;
+    for (int w = 0; w < jobs; ++w)
+        workers.emplace_back ([&]
+        {
+            for (size_t i; (i = next.fetch_add (1)) < files.size();)
+            {
+                auto& job = *files[i];
+                const int code = renderOne (options, start, job, oneStream ? job.err : job.info, job.err, false);
+                {
+                    const std::lock_guard<std::mutex> guard (lock);
+                    job.code = code;
+                    job.done = true;
+                }
+                finished.notify_all();
+            }
+        });
+
+    for (auto& job : files)
+    {
+        std::unique_lock<std::mutex> guard (lock);
+        finished.wait (guard, [&] { return job->done; });
+        guard.unlock();
+        report (*job);
+    }
+    for (auto& worker : workers)
+        worker.join();
 }
 } // namespace
 
@@ -425,6 +503,31 @@ int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& er
     // Audio on standard output, or JSON there, leaves every other message to standard error.
     auto& info = options.output == "-" || options.json ? err : out;
 
+    // Every mistake on the command line is refused before any work starts.
+    std::vector<std::unique_ptr<FileJob>> files;
+    juce::StringArray outputs;
+    for (const auto& input : options.inputs)
+    {
+        const auto output = outputPathFor (options, input);
+        if (outputs.contains (output))
+            return fail (err, "two inputs would be rendered to the same " + output, exitUsage);
+        AudioOutput::Container container {};
+        if (auto r = AudioOutput::containerFor (output, options.format, container); r.failed())
+            return fail (err, r.getErrorMessage(), exitUsage);
+        outputs.add (output);
+        auto job = std::make_unique<FileJob>();
+        job->input = input;
+        job->output = output;
+        job->shownInput = printable (input == "-" ? juce::String ("standard input") : input);
+        job->ditherSeed = (juce::uint64) options.seed.value_or (juce::Random::getSystemRandom().nextInt64());
+        files.push_back (std::move (job));
+    }
+
+    StartingPoint start;
+    int code = 0;
+    if (auto r = findStartingPoint (options, start, err, code); r.failed())
+        return fail (err, r.getErrorMessage(), code);
+
     if (options.outputIsFolder)
     {
         const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (options.output);
@@ -433,34 +536,71 @@ int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& er
                                   + made.getErrorMessage().toLowerCase(), exitFailed);
     }
 
-    juce::StringArray outputs;
-    for (const auto& input : options.inputs)
-    {
-        const auto output = outputPathFor (options, input);
-        if (outputs.contains (output))
-            return fail (err, "two inputs would be rendered to the same " + output, exitUsage);
-        outputs.add (output);
-    }
+    if (! options.quiet)
+        info << "Starting from " << start.description << std::endl;
+    if (options.seed && options.blockSizeGiven && ! options.quiet)
+        info << "With --seed the processor gets " << RenderSettings::seededBlockSize << "-sample blocks; --block is not used" << std::endl;
 
+    const int jobs = juce::jlimit (1, juce::jmax (1, (int) files.size()), options.jobs > 0 ? options.jobs : juce::SystemStats::getNumCpus());
     int worst = 0, rendered = 0, failedCount = 0;
-    for (int i = 0; i < options.inputs.size(); ++i)
-    {
-        // Should a signal end the process now, these are the files it leaves unrendered.
-        juce::StringArray left;
-        for (int j = i; j < options.inputs.size(); ++j)
-            left.add (raw_file_names::shown (printable (options.inputs[j] == "-" ? juce::String ("standard input") : options.inputs[j])));
-        interrupt_cleanup::setFarewell ("\nbrenmoor-render: interrupted; not rendered: " + left.joinIntoString (", ") + "\n");
+    juce::StringArray failures;
+    bool jsonWritten = false;
+    if (options.jsonArray)
+        out << "[" << std::flush;
 
-        const auto code = renderOne (options, options.inputs[i], outputs[i], out, info, err, terminal);
-        worst = juce::jmax (worst, code);
-        (code == 0 ? rendered : failedCount)++;
-        if (code == exitUsage)
-            break;
-    }
+    // Should a signal end the process now: the files it leaves unrendered, and with --json the
+    // batch's summary, said as the files finish.
+    const auto sayFarewell = [&]
+    {
+        juce::StringArray left, leftJson;
+        for (const auto& job : files)
+            if (! job->done)
+            {
+                left.add (raw_file_names::shown (job->shownInput));
+                leftJson.add (juce::JSON::toString (job->input == "-" ? juce::String ("standard input") : job->input));
+            }
+        interrupt_cleanup::setFarewell (left.isEmpty() ? juce::String()
+                                                        : "\nbrenmoor-render: interrupted; not rendered: " + left.joinIntoString (", ") + "\n");
+        if (options.json)
+            interrupt_cleanup::setJsonFarewell (juce::String (jsonWritten && options.jsonArray ? ",\n" : options.jsonArray ? "\n" : "")
+                                                    + "{\"summary\":{\"rendered\":" + juce::String (rendered) + ",\"failed\":"
+                                                    + juce::String (failedCount) + ",\"exitStatus\":",
+                                                ",\"interrupted\":true,\"notRendered\":[" + leftJson.joinIntoString (",") + "]}}"
+                                                    + (options.jsonArray ? "\n]\n" : "\n"));
+    };
+    sayFarewell();
+
+    const auto report = [&] (FileJob& job)
+    {
+        // What a job rendered on another thread said (nothing when it ran on this one).
+        info << job.info.str();
+        err << job.err.str();
+        if (options.json && job.json.isNotEmpty())
+        {
+            out << (options.jsonArray ? (jsonWritten ? ",\n" : "\n") : "") << job.json << (options.jsonArray ? "" : "\n") << std::flush;
+            jsonWritten = true;
+        }
+        worst = juce::jmax (worst, job.code);
+        if (job.code == 0)
+            ++rendered;
+        else
+        {
+            ++failedCount;
+            failures.add (job.shownInput + " (" + job.error + ")");
+        }
+        sayFarewell();
+    };
+    renderAll (options, start, files, jobs, info, err, terminal, report);
     interrupt_cleanup::setFarewell ({});
+    interrupt_cleanup::setJsonFarewell ({}, {});
+
     if (options.json)
-        out << "{\"summary\":{\"rendered\":" << rendered << ",\"failed\":" << failedCount << ",\"exitStatus\":" << worst << "}}"
-            << std::endl;
+        out << (options.jsonArray ? (jsonWritten ? ",\n" : "\n") : "") << "{\"summary\":{\"rendered\":" << rendered << ",\"failed\":"
+            << failedCount << ",\"exitStatus\":" << worst << ",\"interrupted\":false,\"notRendered\":[]}}"
+            << (options.jsonArray ? "\n]" : "") << std::endl;
+    else if (files.size() > 1 && (! options.quiet || failedCount > 0))
+        err << "brenmoor-render: " << rendered << " rendered, " << failedCount << " failed"
+            << (failures.isEmpty() ? juce::String() : ": " + failures.joinIntoString ("; ")) << std::endl;
     return worst;
 }
 } // namespace render_tool
