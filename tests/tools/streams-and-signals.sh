@@ -40,7 +40,7 @@ for signal in INT TERM HUP; do
 done
 # Interrupted in a batch: it says so, and which files were not rendered.
 mkdir -p "$work/batch"
-"$tool" -q --block 1 --set "OS Type=HD" "$work/long.wav" "$work/in.wav" "$work/batch" 2> "$work/batch-messages" &
+"$tool" -q -j 1 --block 1 --set "OS Type=HD" "$work/long.wav" "$work/in.wav" "$work/batch" 2> "$work/batch-messages" &
 pid=$!
 for _ in $(seq 1 200); do
     compgen -G "$work/batch/.brenmoor-*.tmp" >/dev/null && break
@@ -51,6 +51,31 @@ wait "$pid" 2>/dev/null
 grep -q "interrupted; not rendered: $work/long.wav, $work/in.wav" "$work/batch-messages" \
     || fail "SIGINT in a batch: $(cat "$work/batch-messages")"
 echo "SIGINT in a batch: said"
+
+# Two files at once, interrupted: both temporary files go, and JSON still ends with the summary.
+mkdir -p "$work/parallel"
+cp "$work/long.wav" "$work/long2.wav"
+"$tool" -j 2 --json --block 1 --set "OS Type=HD" "$work/long.wav" "$work/long2.wav" "$work/parallel" \
+    > "$work/parallel.json" 2> "$work/parallel-messages" &
+pid=$!
+for _ in $(seq 1 200); do
+    [ "$(compgen -G "$work/parallel/.brenmoor-*.tmp" | wc -l)" -ge 2 ] && break
+    sleep 0.05
+done
+[ "$(compgen -G "$work/parallel/.brenmoor-*.tmp" | wc -l)" -ge 2 ] || fail "-j 2 did not write two files at once"
+kill -s INT "$pid"
+wait "$pid"
+status=$?
+[ "$status" -eq 130 ] || fail "SIGINT exit status $status, not 130"
+! compgen -G "$work/parallel/.brenmoor-*.tmp" >/dev/null || fail "-j 2 interrupted left $(ls -a "$work/parallel")"
+python3 - "$work/parallel.json" "$work/long.wav" "$work/long2.wav" <<'PY' || fail "interrupted JSON: $(cat "$work/parallel.json")"
+import json, sys
+lines = [json.loads(line) for line in open(sys.argv[1]) if line.strip()]
+summary = lines[-1]["summary"]
+assert summary["interrupted"] is True and summary["exitStatus"] == 130, summary
+assert summary["notRendered"] == sys.argv[2:], summary
+PY
+echo "SIGINT with -j 2 and --json: cleaned up, summary written"
 
 # Killed outright, a render leaves its temporary file; the next render into the folder removes it.
 "$tool" -q --block 1 --set "OS Type=HD" "$work/long.wav" "$work/batch/killed.wav" &
