@@ -89,7 +89,8 @@ juce::Result AudioFileRenderer::render (PluginProcessor& processor,
     }
 
     std::unique_ptr<AudioOutput> output;
-    if (auto r = AudioOutput::open (outputPath, settings.output, sampleRate, channels, length, input.metadata(), output); r.failed())
+    if (auto r = AudioOutput::open (outputPath, settings.output, sampleRate, channels, length, input.metadata(),
+                                    input.programmeChunks(), output); r.failed())
         return r;
     report.leftoversRemoved = output->leftoversRemoved();
     if (onTemporaryFile)
@@ -101,10 +102,9 @@ juce::Result AudioFileRenderer::render (PluginProcessor& processor,
 
     std::unique_ptr<LoudnessAnalysis> inputLevels, outputLevels;
     if (settings.analyse)
-    {
         inputLevels = std::make_unique<LoudnessAnalysis> (sampleRate, channels, block);
+    if (settings.analyse || output->wantsLoudness())
         outputLevels = std::make_unique<LoudnessAnalysis> (sampleRate, channels, block);
-    }
 
     // Aligned: feed the input and then the latency's worth of silence, and drop the first
     // `latency` samples. Raw: what a host's track would hold, cut at the input's end.
@@ -160,6 +160,8 @@ juce::Result AudioFileRenderer::render (PluginProcessor& processor,
     }
 
     processor.releaseResources();
+    if (outputLevels != nullptr)
+        output->setLoudness (outputLevels->integratedLufs(), outputLevels->truePeakDb());
     if (auto r = output->finish(); r.failed())
         return r;
 

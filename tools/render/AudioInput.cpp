@@ -184,6 +184,7 @@ juce::Result AudioInput::open (const juce::String& path, std::unique_ptr<AudioIn
     input->detector = detectorPointer;
     input->lengthIsUnknown = sizesAreUnknown (header);
     input->headerFacts = WavHeaderFacts::of (header);
+    input->programme = ProgrammeChunks::of (path, header);
     input->present = input->findPresentLength();
     result = std::move (input);
     return juce::Result::ok();

@@ -4,6 +4,7 @@
 // with 8 to 32-bit integer or 32-bit float samples. Knows how much of what its header promises
 // the file really holds, and reads samples exactly, in double precision.
 
+#include "ProgrammeChunks.h"
 #include "WavHeaderPatch.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -37,6 +38,8 @@ public:
     const juce::StringPairArray& metadata() const noexcept { return reader->metadataValues; }
     // What a WAV input's header holds beyond the metadata: the extensible format, a "smpl" chunk.
     const WavHeaderFacts& wavHeader() const noexcept { return headerFacts; }
+    // The chunks that describe the programme (LIST/INFO, bext, iXML, cue, ...), to be written back.
+    const ProgrammeChunks& programmeChunks() const noexcept { return programme; }
     const juce::String& name() const noexcept { return displayName; }
 
     // Frames [start, start + n) into `dest` from `destStart`, every channel. Integer samples
@@ -60,6 +63,7 @@ private:
     juce::int64 present = 0;
     bool lengthIsUnknown = false;
     WavHeaderFacts headerFacts;
+    ProgrammeChunks programme;
     juce::String format, displayName;
     juce::HeapBlock<int> integers;
     int integerCapacity = 0;

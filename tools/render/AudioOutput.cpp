@@ -36,16 +36,18 @@ public:
         return send (data, size);
     }
 
-    // The header is complete: fill in the RIFF size and the data chunk's size, then send it.
-    bool releaseHeader (juce::uint64 dataBytes, const WavHeaderFacts& input)
+    // The header is complete: fill in the RIFF size and the data chunk's size, put the programme's
+    // chunks before the data chunk, then send it.
+    bool releaseHeader (juce::uint64 dataBytes, const WavHeaderFacts& input, const juce::MemoryBlock& chunks)
     {
         holding = false;
+        wav_header_patch::apply (static_cast<juce::uint8*> (held.getData()), held.getSize(), input);
+        if (held.getSize() < 12 || std::memcmp (static_cast<const char*> (held.getData()) + held.getSize() - 8, "data", 4) != 0)
+            return false;
+        held.insert (chunks.getData(), chunks.getSize(), held.getSize() - 8);
         auto* bytes = static_cast<juce::uint8*> (held.getData());
         const auto size = held.getSize();
-        wav_header_patch::apply (bytes, size, input);
-        if (size < 12 || std::memcmp (bytes + size - 8, "data", 4) != 0)
-            return false;
-        const auto riff = (juce::uint64) juce::ByteOrder::littleEndianInt (bytes + 4) + dataBytes + (dataBytes & 1);
+        const auto riff = (juce::uint64) juce::ByteOrder::littleEndianInt (bytes + 4) + chunks.getSize() + dataBytes + (dataBytes & 1);
         if (riff > 0xffffffffu)
             return false;
         writeLittleEndian (bytes + 4, (juce::uint32) riff);
@@ -88,22 +90,75 @@ private:
     juce::MemoryBlock held;
 };
 
-namespace
-{
 // Hands the writer a stream it may delete while the file's own stream stays with us: the writer
-// completes the header as it goes, and the file's errors are ours to read afterwards.
-class Forwarding : public juce::OutputStream
+// completes the header as it goes, and the file's errors are ours to read afterwards. With chunks
+// to insert, the writer's first header is held until it is complete and then written with the
+// chunks before its audio chunk; everything the writer puts from there on (the audio, the final
+// header) lands where the insertion moved it. The container's size the writer states is then short
+// by the chunks' size: completeInsertedChunks() adds it.
+class AudioOutput::Inserting : public juce::OutputStream
 {
 public:
-    explicit Forwarding (juce::OutputStream& s) : target (s) {}
+    explicit Inserting (juce::OutputStream& s) : target (s) {}
     void flush() override { target.flush(); }
-    bool setPosition (juce::int64 p) override { return target.setPosition (p); }
-    juce::int64 getPosition() override { return target.getPosition(); }
-    bool write (const void* data, size_t size) override { return target.write (data, size); }
+    juce::int64 getPosition() override { return holding ? (juce::int64) held.getSize() : position; }
+
+    bool setPosition (juce::int64 p) override
+    {
+        if (holding)
+            return p == (juce::int64) held.getSize();
+        position = p;
+        return target.setPosition (physical (p));
+    }
+
+    bool write (const void* data, size_t size) override
+    {
+        if (holding)
+        {
+            held.append (data, size);
+            return true;
+        }
+        auto* bytes = static_cast<const char*> (data);
+        // A write that crosses the insertion point is split there.
+        if (position < at && position + (juce::int64) size > at)
+        {
+            const auto before = (size_t) (at - position);
+            return write (bytes, before) && write (bytes + before, size - before);
+        }
+        if (! target.setPosition (physical (position)) || ! target.write (bytes, size))
+            return false;
+        position += (juce::int64) size;
+        return true;
+    }
+
+    // The writer's header is complete: writes it, with `chunks` before its last `audioHeader`
+    // bytes (the audio chunk's header). Returns where the chunks begin, or -1 when the header does
+    // not end as expected (then nothing is inserted).
+    juce::int64 release (const juce::MemoryBlock& chunks, size_t audioHeader, const char* audioId)
+    {
+        holding = false;
+        const auto size = held.getSize();
+        const bool expected = size >= 12 + audioHeader
+                              && std::memcmp (static_cast<const char*> (held.getData()) + size - audioHeader, audioId, 4) == 0;
+        at = expected ? (juce::int64) (size - audioHeader) : (juce::int64) size;
+        inserted = expected ? (juce::int64) chunks.getSize() : 0;
+        const bool ok = target.write (held.getData(), (size_t) at) && target.write (chunks.getData(), (size_t) inserted)
+                        && target.write (static_cast<const char*> (held.getData()) + at, size - (size_t) at);
+        position = (juce::int64) size;
+        return ok && expected ? at : -1;
+    }
 
 private:
+    juce::int64 physical (juce::int64 p) const { return p >= at ? p + inserted : p; }
+
     juce::OutputStream& target;
+    bool holding = true;
+    juce::MemoryBlock held;
+    juce::int64 position = 0, at = 0, inserted = 0;
 };
+
+namespace
+{
 
 juce::String reasonFor (int error) { return juce::String (std::strerror (error)).toLowerCase(); }
 } // namespace
@@ -172,16 +227,33 @@ juce::String AudioOutput::description() const
            + (container == Container::wav ? " WAV" : " AIFF");
 }
 
-juce::Result AudioOutput::open (const juce::String& path, const Settings& settings, double sampleRate, int channels,
-                                juce::int64 frames, const juce::StringPairArray& metadata, std::unique_ptr<AudioOutput>& result)
+juce::Result AudioOutput::open (const juce::String& path, const Settings& givenSettings, double sampleRate, int channels,
+                                juce::int64 frames, const juce::StringPairArray& givenMetadata, const ProgrammeChunks& chunks,
+                                std::unique_ptr<AudioOutput>& result)
 {
     Container container {};
-    if (auto r = containerFor (path, settings.format, container); r.failed())
+    if (auto r = containerFor (path, givenSettings.format, container); r.failed())
         return r;
-    if (container == Container::aiff && settings.bits == 32)
+    if (container == Container::aiff && givenSettings.bits == 32)
         return juce::Result::fail ("AIFF is written with 8, 16 or 24-bit samples; name the output .wav for float");
 
+    // Into the input's own container the programme's chunks go back whole; the framework then
+    // writes none of its own.
+    const bool sameContainer = ! chunks.isEmpty()
+                               && chunks.container() == (container == Container::wav ? ProgrammeChunks::Container::wav
+                                                                                     : ProgrammeChunks::Container::aiff);
+    auto settings = givenSettings;
+    juce::StringPairArray metadata = sameContainer ? juce::StringPairArray() : givenMetadata;
+    if (sameContainer)
+        for (const auto& c : chunks.chunks())
+            settings.input.hasSampler = settings.input.hasSampler || c.id == "smpl";
+
     std::unique_ptr<AudioOutput> output (new AudioOutput (settings, container));
+    if (sameContainer)
+    {
+        output->inserted = chunks.serialised (sampleRate, settings.bits, channels);
+        output->loudnessWanted = chunks.wantsLoudness();
+    }
     output->shownName = path == "-" ? juce::String ("standard output") : path;
 
     std::unique_ptr<juce::OutputStream> target;
@@ -214,8 +286,9 @@ juce::Result AudioOutput::open (const juce::String& path, const Settings& settin
         output->file = std::make_unique<juce::FileOutputStream> (output->replacement->getTemporaryFile());
         if (output->file->failedToOpen())
             return juce::Result::fail ("cannot write " + path + ": " + output->file->getStatus().getErrorMessage().toLowerCase());
-        target = std::make_unique<Forwarding> (*output->file);
+        target = std::make_unique<Inserting> (*output->file);
     }
+    auto* inserting = dynamic_cast<Inserting*> (target.get());
 
     std::unique_ptr<juce::AudioFormat> format;
     if (container == Container::wav)
@@ -229,10 +302,24 @@ juce::Result AudioOutput::open (const juce::String& path, const Settings& settin
         return juce::Result::fail ("cannot write " + output->description() + " at " + juce::String (sampleRate) + " Hz");
     target.release(); // the writer owns it now
 
+    if (inserting != nullptr)
+    {
+        const bool wav = container == Container::wav;
+        output->insertedAt = inserting->release (output->inserted, wav ? 8 : 16, wav ? "data" : "SSND");
+        if (output->insertedAt < 0 && ! output->inserted.isEmpty())
+            return juce::Result::fail ("cannot write " + path + ": the writer's header is not one this tool knows");
+        if (output->insertedAt >= 0 && chunks.bextBodyOffset() >= 0)
+            output->bextAt = output->insertedAt + chunks.bextBodyOffset();
+    }
+
     if (output->directStream != nullptr)
     {
+        // A stream's header goes out before the loudness is known: a version 2 bext says so.
+        if (const auto bext = chunks.bextBodyOffset(); bext >= 0 && output->loudnessWanted)
+            ProgrammeChunks::putLoudness (static_cast<juce::uint8*> (output->inserted.getData()) + bext,
+                                          output->inserted.getSize() - (size_t) bext, std::nan (""), std::nan (""));
         const auto bytesPerFrame = (juce::uint64) channels * (juce::uint64) settings.bits / 8;
-        if (! output->directStream->releaseHeader ((juce::uint64) frames * bytesPerFrame, settings.input))
+        if (! output->directStream->releaseHeader ((juce::uint64) frames * bytesPerFrame, settings.input, output->inserted))
             return juce::Result::fail ("cannot stream " + juce::String (frames) + " frames to " + output->shownName
                                        + (output->directStream->error != 0 ? ": " + reasonFor (output->directStream->error)
                                                                            : juce::String (" (a streamed WAV holds at most 4 GB)")));
@@ -310,5 +397,49 @@ juce::Result AudioOutput::finish()
     if (container == Container::wav)
         if (auto r = wav_header_patch::applyToFile (replacement->getTemporaryFile(), settings.input); r.failed())
             return r;
+    if (auto r = completeInsertedChunks (replacement->getTemporaryFile()); r.failed())
+        return r;
     return replacement->commit();
+}
+
+juce::Result AudioOutput::completeInsertedChunks (const juce::File& path) const
+{
+    if (insertedAt < 0 || inserted.isEmpty())
+        return juce::Result::ok();
+    const int fd = ::open (path.getFullPathName().toRawUTF8(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return juce::Result::fail ("cannot reopen " + path.getFullPathName() + ": " + reasonFor (errno));
+    bool ok = true;
+    auto patch = [&] (off_t at, juce::uint8* bytes, size_t n, auto&& change)
+    {
+        ok = ok && ::pread (fd, bytes, n, at) == (ssize_t) n;
+        if (ok)
+            change();
+        ok = ok && ::pwrite (fd, bytes, n, at) == (ssize_t) n;
+    };
+
+    // The container's size gains the chunks'.
+    juce::uint8 head[36] = {};
+    ok = ::pread (fd, head, sizeof (head), 0) == (ssize_t) sizeof (head);
+    const auto added = (juce::uint64) inserted.getSize();
+    if (ok && std::memcmp (head, "RIFF", 4) == 0)
+        patch (4, head, 4, [&] { const auto v = juce::ByteOrder::littleEndianInt (head) + (juce::uint32) added;
+                                 for (int i = 0; i < 4; ++i) head[i] = (juce::uint8) (v >> (8 * i)); });
+    else if (ok && std::memcmp (head, "RF64", 4) == 0 && std::memcmp (head + 12, "ds64", 4) == 0)
+        patch (20, head, 8, [&] { const auto v = (juce::uint64) juce::ByteOrder::littleEndianInt64 (head) + added;
+                                  for (int i = 0; i < 8; ++i) head[i] = (juce::uint8) (v >> (8 * i)); });
+    else if (ok && std::memcmp (head, "FORM", 4) == 0)
+        patch (4, head, 4, [&] { const auto v = juce::ByteOrder::bigEndianInt (head) + (juce::uint32) added;
+                                 for (int i = 0; i < 4; ++i) head[i] = (juce::uint8) (v >> (8 * (3 - i))); });
+    else
+        ok = false;
+
+    // A version 2 bext states the output's loudness.
+    if (ok && bextAt >= 0 && loudnessWanted)
+    {
+        juce::HeapBlock<juce::uint8> bext (602);
+        patch ((off_t) bextAt, bext.get(), 602, [&] { ProgrammeChunks::putLoudness (bext.get(), 602, measured.first, measured.second); });
+    }
+    ::close (fd);
+    return ok ? juce::Result::ok() : juce::Result::fail ("cannot complete the header of " + path.getFullPathName());
 }

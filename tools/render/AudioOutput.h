@@ -5,6 +5,7 @@
 // "-", a device or a FIFO is a stream: written directly, as WAV, its header written first from
 // the length known in advance.
 
+#include "ProgrammeChunks.h"
 #include "SampleQuantiser.h"
 #include "WavHeaderPatch.h"
 #include "presets/FileReplacement.h"
@@ -36,13 +37,18 @@ public:
     // True for "-", devices and FIFOs.
     static bool isStream (const juce::String& path);
 
+    // The input's programme chunks are written back when the output is of the input's container;
+    // across containers the framework carries what its metadata map holds.
     static juce::Result open (const juce::String& path, const Settings& settings, double sampleRate,
                               int channels, juce::int64 frames, const juce::StringPairArray& metadata,
-                              std::unique_ptr<AudioOutput>& result);
+                              const ProgrammeChunks& chunks, std::unique_ptr<AudioOutput>& result);
     ~AudioOutput();
 
     // Frames [start, start + n) of every channel.
     juce::Result write (const juce::AudioBuffer<double>& audio, int start, int n);
+    // Whether a version 2 bext wants the output's loudness, and the figures for it.
+    bool wantsLoudness() const noexcept { return bextAt >= 0 && loudnessWanted; }
+    void setLoudness (double integratedLufs, double truePeakDbtp) { measured = { integratedLufs, truePeakDbtp }; }
     // Completes the file (or the stream) and puts it in place.
     juce::Result finish();
 
@@ -61,6 +67,8 @@ private:
     juce::String reasonForShortWrite() const;
 
     class Stream;
+    class Inserting;
+    juce::Result completeInsertedChunks (const juce::File& file) const;
     Settings settings;
     Container container;
     SampleQuantiser quantiser;
@@ -72,4 +80,9 @@ private:
     juce::HeapBlock<int> words;
     juce::AudioBuffer<double> written;
     int wordCapacity = 0;
+    juce::MemoryBlock inserted;       // the programme's chunks, written before the audio
+    juce::int64 insertedAt = -1;      // where they begin in the file
+    juce::int64 bextAt = -1;          // where the bext's body begins in the file
+    bool loudnessWanted = false;
+    std::pair<double, double> measured { std::nan (""), std::nan ("") };
 };

@@ -1,0 +1,56 @@
+#pragma once
+
+// The chunks of a WAV or AIFF file that describe the programme rather than hold its samples:
+// LIST/INFO, iXML, bext, cue, adtl, smpl, axml, XMP, cart, AIFF's NAME/AUTH/ANNO/(c)/MARK, and any
+// chunk unknown here. A render into the same container writes them all back, byte for byte, before
+// the audio; only bext changes: a line for this render joins its coding history and, in version 2,
+// its loudness fields take the output's measured values. What describes the samples themselves
+// (the format, the sample count, peak envelopes, checksums, padding) is not carried over.
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+class ProgrammeChunks
+{
+public:
+    enum class Container
+    {
+        none,
+        wav,
+        aiff
+    };
+
+    struct Chunk
+    {
+        juce::String id; // four characters
+        juce::MemoryBlock body;
+    };
+
+    // The chunks of a file: from the file itself when it can be read again (chunks after the
+    // audio included), else from its first bytes.
+    static ProgrammeChunks of (const juce::String& path, const juce::MemoryBlock& header);
+    // From the bytes of a whole file, or its first bytes.
+    static ProgrammeChunks fromBytes (const void* data, size_t size);
+
+    Container container() const noexcept { return kind; }
+    const std::vector<Chunk>& chunks() const noexcept { return list; }
+    bool isEmpty() const noexcept { return list.empty(); }
+
+    // A version 2 bext: its loudness fields are to be measured on the output.
+    bool wantsLoudness() const;
+
+    // The chunks as the output writes them before its audio: each with its header and pad byte,
+    // the bext's coding history with a line for this render ("A=PCM,F=48000,W=24,M=stereo,T=...").
+    juce::MemoryBlock serialised (double sampleRate, int bits, int channels) const;
+    // Where in serialised() the bext's body begins; -1 without one.
+    juce::int64 bextBodyOffset() const;
+
+    // The loudness fields of a version 2 bext body: integrated loudness and true peak as measured,
+    // the figures not measured here marked as such (0x7fff).
+    static void putLoudness (juce::uint8* bextBody, size_t size, double integratedLufs, double truePeakDbtp);
+
+private:
+    Container kind = Container::none;
+    std::vector<Chunk> list;
+};
