@@ -10,12 +10,14 @@ packages=(
     juce-modules-source
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxext-dev libxcomposite-dev libpng-dev libjpeg-dev zlib1g-dev
-    # the render tool: Unicode normalisation of preset names
+    # preset names compared as Unicode text (the processor, the render tool)
     libicu-dev
     # the Debian package: its dependencies computed from the binaries, and its check
     dpkg-dev lintian
     # tests
     googletest libgtest-dev xvfb xauth xdotool poppler-utils
+    # the render tool's metadata and JSON read back with Python's own readers
+    python3
     # a real LV2 host for the editor-window tests, on JACK's dummy driver
     jalv jackd2
     # East Asian glyphs for preset names in those scripts (the editor tests draw them)
