@@ -1,6 +1,7 @@
 #pragma once
 
-// The one buffer copy every stage uses to snapshot a block (dry copies, wet copies, side copies).
+// The one buffer copy every stage uses to snapshot a block (dry copies, wet copies, side copies),
+// and the one fixed gain every stage applies to a block.
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -32,5 +33,12 @@ void copyInto (const juce::AudioBuffer<Sample>& source, juce::AudioBuffer<Sample
             destination.copyFrom (c, 0, source, c, 0, samples);
         }
     }
+}
+
+// Scales every channel by a fixed gain; a block known to be silent is left as it is.
+inline void multiply (juce::AudioBuffer<double>& buffer, double gain)
+{
+    if (! buffer.hasBeenCleared())
+        buffer.applyGain (gain);
 }
 } // namespace AudioBufferUtils

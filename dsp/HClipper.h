@@ -1,5 +1,6 @@
 #pragma once
 
+// HClipper: the 4x oversampled clipper with knee and colour bands.
 // The last stage of the chain: two colour bands, a clipper with an optional soft knee at 4x the
 // sample rate, a base-rate safety clip, an output gain, and a gain-reduction value for the meters
 // with a one-second hold and a one-second fall. The amount of clipping moves the colour bands.

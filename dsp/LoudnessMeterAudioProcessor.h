@@ -1,5 +1,6 @@
 #pragma once
 
+// LoudnessMeterAudioProcessor: the six-second loudness meter (a meter, not an audio processor).
 // The loudness of the output over a sliding six-second window, after the K-weighting of ITU-R
 // BS.1770 (mean square per channel, channel weights, -0.691 dB). The window moves in bins of a
 // twentieth of a second at the usual rates; the value changes once per completed bin.

@@ -1,5 +1,6 @@
 #pragma once
 
+// MDelayLine2: the two-channel latency delay.
 // A two-channel integer delay line for latency compensation. A new delay is reached along a
 // linear ramp (one second by default) in whole-sample steps.
 

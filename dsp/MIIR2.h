@@ -1,5 +1,6 @@
 #pragma once
 
+// MIIR2: the two-channel ramped peaking filter.
 // A stereo peaking biquad whose frequency, Q and gain are set per channel and glide along short
 // linear ramps. The ramps advance once per block; the coefficients follow at the next setter call.
 

@@ -9,7 +9,6 @@
 
 const float kGainCompensate = 0.6309573650360107f;    // -4 dB
 const float kAltGainCompensate = 1.5848932266235352f; // +4 dB
-float kDCBlockerFc = 3.0f;
 
 Ossel::Ossel (stk::Stk* rateHolder)
     : dcBlockers { OnePoleLP (rateHolder, silentStageOutput), OnePoleLP (rateHolder, silentStageOutput) }

@@ -1,5 +1,6 @@
 #pragma once
 
+// Ossel: the cascaded sine/clip saturator.
 // The colouring saturator: per sample and channel it blends the clean signal with a saturated
 // copy from one of two curve cascades. One volume (0 to 1, smoothed over 50 ms) sets both the drive
 // of the copy and how much of it replaces the clean signal.
@@ -13,7 +14,7 @@
 // Output trims of the two cascades (-4 dB and +4 dB) and the DC-blocker corner in Hz.
 extern const float kGainCompensate;
 extern const float kAltGainCompensate;
-extern float kDCBlockerFc;
+constexpr float kDCBlockerFc = 3.0f; // Hz
 
 class Ossel
 {

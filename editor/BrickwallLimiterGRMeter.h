@@ -1,5 +1,6 @@
 #pragma once
 
+// BrickwallLimiterGRMeter: the clipper's gain-reduction readout (a clipper, not a limiter).
 // The clipper's gain reduction as a number over a small readout picture (lettered GR and dB).
 
 #include "looks/PrescaledImage.h"

@@ -26,11 +26,7 @@ const CurveLookup::BandTables& tablesFor (int band)
     return band == 0 ? CurveLookup::lowBand() : band == 1 ? CurveLookup::midBand() : CurveLookup::highBand();
 }
 
-void multiply (juce::AudioBuffer<double>& buffer, double gain)
-{
-    if (! buffer.hasBeenCleared())
-        buffer.applyGain (gain);
-}
+using AudioBufferUtils::multiply;
 
 // Keeps the storage of a working buffer at the prepared size, so later copies never allocate.
 void reserve (juce::AudioBuffer<double>& buffer, int channels, int samples)

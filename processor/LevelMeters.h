@@ -59,7 +59,6 @@ public:
 
     // Any thread.
     void fallToFloor() noexcept { fallRequested.store (true); }
-    void expireHold (int channel) noexcept { peakHoldExpired[(size_t) (channel & 1)].store (1); }
     float value (int levelIndex) const noexcept;
     int holdExpired (int channel) const noexcept { return peakHoldExpired[(size_t) (channel & 1)].load(); }
 

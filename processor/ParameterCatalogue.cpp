@@ -6,7 +6,7 @@
 namespace T = ParameterText;
 using S = ParameterSteps;
 
-// Host order. Ranges for IN Drive come from the processor's gainInMinDb/gainInMaxDb (-6, 24).
+// Host order. IN Drive's range, -6 to 24 dB, is also the processor's gainInMinDb/gainInMaxDb.
 const std::vector<ParameterRow>& parameterCatalogue()
 {
     using P = PluginProcessor;

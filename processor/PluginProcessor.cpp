@@ -27,7 +27,7 @@ PluginProcessor::PluginProcessor (StartUp startUp)
 
 PluginProcessor::~PluginProcessor()
 {
-    for (int id : { 0, 6, 7, 8 })
+    for (int id : { 0, 8 })
         stopTimer (id);
     for (const auto& id : parameterIds)
         valueTreeState.removeParameterListener (id, this);
@@ -129,8 +129,6 @@ void PluginProcessor::timerCallback (int timerID)
             if (redDot.exchange (false))
                 setEXTRAState (juce::var (1), Globals::pRedDotState, Globals::pEXTRATree);
             break;
-        case 6: levelMeters.expireHold (0); break;
-        case 7: levelMeters.expireHold (1); break;
         case 8:
             levelMeters.tick();
             if (undoHistoryNeedsClearing.load())

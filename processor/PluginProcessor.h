@@ -68,6 +68,7 @@ public:
     static const juce::String pClipperButton;
     static const juce::String pClipperOutGainSlider;
     static const juce::String pDualMonoBtn;
+    // The ATTN faders of Oomph and Poomph ("smoothing" in their IDs).
     static const juce::String pOomphSmoothingSldr;
     static const juce::String pPoomphSmoothingSldr;
     static const juce::String pKneeSlider;
@@ -137,7 +138,7 @@ public:
     enum Stage : int { oomphStage, poomphStage, sweetStage, o2Stage, kneeStage, saturationStage, numStages };
     // The stage a control's parameter ID names (compared ignoring case), or -1.
     static int stageOf (const juce::String& parameterID) noexcept;
-    // Switches one stage on or off for the editor's stage bypass: the ID of the stage's control,
+    // setParam: switches one stage on or off for the editor's stage bypass: the ID of the stage's control,
     // compared ignoring case. The knee control's ID also switches the clipper's knee.
     void setParam (juce::String parameterID, bool enabled);
     bool isStageEnabled (int stage) const noexcept { return stageEnabled[(size_t) stage].load(); }

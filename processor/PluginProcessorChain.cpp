@@ -33,11 +33,7 @@ void sanitiseInput (juce::AudioBuffer<double>& buffer)
     }
 }
 
-void multiply (juce::AudioBuffer<double>& buffer, double gain)
-{
-    if (! buffer.hasBeenCleared())
-        buffer.applyGain (gain);
-}
+using AudioBufferUtils::multiply;
 } // namespace
 
 void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)

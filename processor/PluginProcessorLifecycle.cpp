@@ -27,8 +27,6 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     for (auto* b : { &dryBuffer, &deltaDryBuffer })
         b->setSize (juce::jmax (1, channels), (int) processSpec.maximumBlockSize, false, true, false);
 
-    if (kDCBlockerFc != 3.0f)
-        kDCBlockerFc = 3.0f;
     clipper->prepare (processSpec);
 
     toneStages.prepareSaturators (sampleRate);

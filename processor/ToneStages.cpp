@@ -23,11 +23,7 @@ std::unique_ptr<HalfBandOversampler> makeHalfBandOversampler (int index)
     return std::make_unique<HalfBandOversampler> (channels, exponent);
 }
 
-void multiply (juce::AudioBuffer<double>& buffer, double gain)
-{
-    if (! buffer.hasBeenCleared())
-        buffer.applyGain (gain);
-}
+using AudioBufferUtils::multiply;
 
 double trimGain (float trimDb)
 {
