@@ -1,7 +1,7 @@
 // Cost of the "Sweet" equaliser modules and the clipper per stereo frame at 48 kHz, 512-sample
 // blocks. Read the "per_frame" column (seconds per frame, n = nanoseconds).
 
-#include "dsp/HClipper.h"
+#include "processor/HClipper.h"
 #include "equaliser/SweetConfiguration.h"
 
 #include <benchmark/benchmark.h>

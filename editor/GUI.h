@@ -13,7 +13,7 @@
 #include "looks/ButtonLAF.h"
 #include "looks/PanelLayout.h"
 #include "looks/SliderLAF.h"
-#include "presets/PresetManagerGui.h"
+#include "PresetManagerGui.h"
 #include "processor/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,7 +1,7 @@
 #include "GuideViewer.h"
 
 #include "presets/PresetManager.h"
-#include "processor/Globals.h"
+#include "utilities/Globals.h"
 
 #if ! JUCE_WINDOWS
  #include <unistd.h>

@@ -3,7 +3,7 @@
 #include "PresetFile.h"
 #include "PresetManager.h"
 #include "PresetName.h"
-#include "processor/Globals.h"
+#include "utilities/Globals.h"
 
 #include <map>
 

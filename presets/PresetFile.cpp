@@ -1,6 +1,6 @@
 #include "PresetFile.h"
 
-#include "FileReplacement.h"
+#include "utilities/FileReplacement.h"
 #include "utilities/Utf8.h"
 #include "utilities/XmlCheck.h"
 

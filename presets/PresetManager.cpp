@@ -2,7 +2,7 @@
 
 #include "PresetFile.h"
 #include "PresetName.h"
-#include "processor/Globals.h"
+#include "utilities/Globals.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "PresetName.h"
 
 #include "PresetManager.h"
-#include "processor/Globals.h"
+#include "utilities/Globals.h"
 
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>

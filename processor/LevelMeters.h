@@ -9,7 +9,7 @@
 // in use leaves its work for later (the audio thread a measurement of that one block, the timer
 // its tick for the next block or the next tick). Everyone reads the published values.
 
-#include "Globals.h"
+#include "utilities/Globals.h"
 #include "dsp/DriftSource.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

@@ -3,14 +3,14 @@
 // Brenmoor's audio processor: the parameters and their mirrors, the host-facing shell, the state
 // blob, and the block function that runs the chain in double precision.
 
-#include "Globals.h"
+#include "utilities/Globals.h"
 #include "ParameterIndex.h"
 #include "HostParameter.h"
 #include "ParameterText.h"
 #include "LatencyReporter.h"
 #include "LevelMeters.h"
 #include "ToneStages.h"
-#include "dsp/HClipper.h"
+#include "HClipper.h"
 #include "dsp/FractionalDelay.h"
 #include "dsp/MDelayLine2.h"
 #include "dsp/MasterGain.h"

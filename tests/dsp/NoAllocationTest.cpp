@@ -2,7 +2,7 @@
 // as long as blocks stay within the prepared size.
 
 #include "dsp/AudioBufferUtils.h"
-#include "dsp/HClipper.h"
+#include "processor/HClipper.h"
 #include "equaliser/SweetConfiguration.h"
 #include "processor/PluginProcessor.h"
 #include "dsp/FractionalDelay.h"

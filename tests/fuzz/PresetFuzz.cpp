@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
-#include "processor/Globals.h"
+#include "utilities/Globals.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "presets/FactoryBank.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
-#include "processor/Globals.h"
+#include "utilities/Globals.h"
 #include "processor/PluginProcessor.h"
 #include "render/RenderTool.h"
 #include "support/OwnHome.h"

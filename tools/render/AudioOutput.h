@@ -8,7 +8,7 @@
 #include "ProgrammeChunks.h"
 #include "SampleQuantiser.h"
 #include "WavHeaderPatch.h"
-#include "presets/FileReplacement.h"
+#include "utilities/FileReplacement.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

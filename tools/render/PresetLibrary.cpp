@@ -4,7 +4,7 @@
 #include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetName.h"
-#include "processor/Globals.h"
+#include "utilities/Globals.h"
 
 #include <algorithm>
 #include <cerrno>

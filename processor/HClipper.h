@@ -5,9 +5,9 @@
 // sample rate, a base-rate safety clip, an output gain, and a gain-reduction value for the meters
 // with a one-second hold and a one-second fall. The amount of clipping moves the colour bands.
 
-#include "DriftSource.h"
-#include "HalfBandOversampler.h"
-#include "FractionalDelay.h"
+#include "dsp/DriftSource.h"
+#include "dsp/FractionalDelay.h"
+#include "dsp/HalfBandOversampler.h"
 
 #include <juce_dsp/juce_dsp.h>
 #include <juce_events/juce_events.h>

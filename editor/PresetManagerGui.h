@@ -5,7 +5,7 @@
 // saved. Which preset is current lives in the processor's state (its position, its name and the
 // red dot), so it travels with the host's project and survives closing the editor.
 
-#include "editor/PresetList.h"
+#include "PresetList.h"
 #include "looks/ButtonLAF.h"
 #include "looks/ComboBoxLAF.h"
 #include "processor/PluginProcessor.h"

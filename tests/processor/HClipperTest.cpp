@@ -1,6 +1,6 @@
 // The clipper: its knee curve, hard clip, silencing settings, gain-reduction rules and display.
 
-#include "dsp/HClipper.h"
+#include "processor/HClipper.h"
 #include "equaliser/HaldenBandFilter.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "HClipper.h"
 
-#include "AudioBufferUtils.h"
+#include "dsp/AudioBufferUtils.h"
 #include "equaliser/HaldenBandFilter.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "PresetManagerGui.h"
 
-#include "PresetFile.h"
-#include "PresetName.h"
+#include "presets/PresetFile.h"
+#include "presets/PresetName.h"
 #include "looks/FontFallback.h"
 #include "looks/PanelLayout.h"
 #include "utilities/StateNumber.h"
