@@ -121,8 +121,8 @@ void PresetManagerGui::buttonClicked (juce::Button* b)
             showWriteError (name, target, written);
             return;
         }
+        clearRedDot(); // first: it gives a state without EXTRA values the element the name joins
         setPresetNameIntoParameters (name);
-        clearRedDot();
         processor.infoDumpRequest.store (true);
     }
     else if (b == &saveAsButton)
@@ -302,8 +302,8 @@ void PresetManagerGui::writeAs (const juce::File& target, bool intoTheLibrary)
         return;
     }
 
-    setPresetNameIntoParameters (name);
     clearRedDot();
+    setPresetNameIntoParameters (name);
     refreshList();
     processor.infoDumpRequest.store (true);
 }
