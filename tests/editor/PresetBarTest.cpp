@@ -43,6 +43,17 @@ protected:
     }
 
     juce::File file (const char* name) const { return presetFolder().getChildFile (juce::String (name) + Globals::PresetExtention); }
+
+    // Loads the preset at `index` as a choice in the menu does, then changes the mix: the red dot
+    // is on.
+    void loadThenChange (PresetManagerGui& bar, int index, float mix)
+    {
+        bar.getComboLookAndFeel().userHasInteracted = 1;
+        bar.getPresetBox().setSelectedItemIndex (index, juce::sendNotificationSync);
+        message_loop::runFor (50);
+        set (P::paramMixSlider, mix);
+        processor->timerCallback (0); // the processor's 400 ms timer
+    }
 };
 
 bool alertShowing()
@@ -275,13 +286,8 @@ TEST_F (PresetBar, SaveAsChecksTheNameAndChangesNothingUnlessItWrote)
     for (const auto& c : cases)
     {
         SCOPED_TRACE ("typed '" + c.typed + "'");
-        // "Charlie" loaded, then a change: the red dot is on.
-        bar.getComboLookAndFeel().userHasInteracted = 1;
-        bar.getPresetBox().setSelectedItemIndex (3, juce::sendNotificationSync);
-        message_loop::runFor (50);
+        loadThenChange (bar, 3, 0.66f);
         ASSERT_EQ (bar.getPresetBox().getText(), "Charlie");
-        set (P::paramMixSlider, 0.66f);
-        processor->timerCallback (0);
         ASSERT_TRUE (bar.isRedDotShown());
         const auto filesBefore = presetFolder().getNumberOfChildFiles (juce::File::findFiles);
         const auto listBefore = bar.getPresetFiles();
@@ -327,11 +333,7 @@ TEST_F (PresetBar, SaveAsOutsideTheLibraryKeepsTheBarAndSaysWhereTheFileWent)
 {
     writeLibrary();
     auto& bar = reopen();
-    bar.getComboLookAndFeel().userHasInteracted = 1;
-    bar.getPresetBox().setSelectedItemIndex (2, juce::sendNotificationSync);
-    message_loop::runFor (50);
-    set (P::paramMixSlider, 0.66f);
-    processor->timerCallback (0);
+    loadThenChange (bar, 2, 0.66f);
 
     const auto elsewhere = home.getChildFile ("Exchange");
     ASSERT_TRUE (elsewhere.createDirectory().wasOk());
@@ -354,11 +356,7 @@ TEST_F (PresetBar, AFailedWriteSaysWhyAndChangesNothing)
 {
     writeLibrary();
     auto& bar = reopen();
-    bar.getComboLookAndFeel().userHasInteracted = 1;
-    bar.getPresetBox().setSelectedItemIndex (1, juce::sendNotificationSync);
-    message_loop::runFor (50);
-    set (P::paramMixSlider, 0.9f);
-    processor->timerCallback (0);
+    loadThenChange (bar, 1, 0.9f);
     const auto listBefore = bar.getPresetFiles();
     juce::MemoryBlock alphaBefore;
     file ("Alpha").loadFileAsData (alphaBefore);
@@ -414,10 +412,7 @@ TEST_F (PresetBar, KeysNeverLoadAPreset)
     writeLibrary();
     auto& bar = reopen();
     auto& box = bar.getPresetBox();
-    bar.getComboLookAndFeel().userHasInteracted = 1;
-    box.setSelectedItemIndex (2, juce::sendNotificationSync);
-    message_loop::runFor (50);
-    set (P::paramMixSlider, 0.9f);
+    loadThenChange (bar, 2, 0.9f);
     for (const auto key : { juce::KeyPress::downKey, juce::KeyPress::upKey, juce::KeyPress::leftKey, juce::KeyPress::rightKey })
         EXPECT_FALSE (box.keyPressed (juce::KeyPress (key))) << "passed on";
     message_loop::runFor (50);
