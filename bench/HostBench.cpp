@@ -11,11 +11,17 @@
 //   brenmoor-host-bench --seconds 6 --rounds 3 --rates 48000
 //                                             shorter: seconds of programme per round, rounds, rates
 //   brenmoor-host-bench --plugin lv2 URI [--set NAME=NORMALISED]...   any one plug-in
+//   brenmoor-host-bench --instances N vst3|lv2 BLOCK
+//                                             memory and time of adding an instance: N instances of
+//                                             Brenmoor in one process, each prepared for the host
+//                                             block BLOCK and run once (one figure a process: freed
+//                                             memory would flatter the next figure)
 
 #include "PluginHost.h"
 #include "programme/DemoProgramme.h"
 
 #include <ctime>
+#include <unistd.h>
 #include <iostream>
 
 namespace
@@ -157,10 +163,72 @@ std::vector<Subject> standardSubjects()
     };
 }
 
+// The process's resident memory in bytes.
+juce::int64 residentBytes()
+{
+    const auto fields = juce::StringArray::fromTokens (juce::File ("/proc/self/statm").loadFileAsString(), " ", "");
+    return fields[1].getLargeIntValue() * (juce::int64) sysconf (_SC_PAGESIZE);
+}
+
+// Adds `count` instances of the built plug-in to a host, each prepared for the host block `block`
+// and given one block, and prints what each added to the process's resident memory and how long
+// adding it took. The first instance, which loads the library, is not counted.
+int measureInstances (int count, hosting::Format format, int block)
+{
+    juce::String location = BRENMOOR_BUILT_VST3;
+    if (format == hosting::Format::lv2)
+    {
+        // The LV2 world finds bundles in its folders: the built one goes into this run's ~/.lv2.
+        const juce::File built (BRENMOOR_BUILT_LV2);
+        const auto bundle = juce::File ("~/.lv2").getChildFile (built.getFileName());
+        bundle.getParentDirectory().createDirectory();
+        built.copyDirectoryTo (bundle);
+        location = bundle.getFullPathName();
+    }
+    hosting::PluginHost host;
+    std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
+    juce::AudioBuffer<float> audio (2, block);
+    juce::MidiBuffer midi;
+    juce::String error;
+    const auto add = [&]
+    {
+        auto loaded = host.load (format, location, 48000.0, block);
+        if (loaded.instance == nullptr)
+        {
+            error = loaded.error;
+            return false;
+        }
+        loaded.instance->prepareToPlay (48000.0, block);
+        audio.clear();
+        loaded.instance->processBlock (audio, midi);
+        instances.push_back (std::move (loaded.instance));
+        return true;
+    };
+    if (! add())
+    {
+        std::cerr << "brenmoor-host-bench: " << error << "\n";
+        return 1;
+    }
+    const auto memoryBefore = residentBytes();
+    const auto timeBefore = juce::Time::getMillisecondCounterHiRes();
+    for (int i = 0; i < count; ++i)
+        if (! add())
+        {
+            std::cerr << "brenmoor-host-bench: " << error << "\n";
+            return 1;
+        }
+    const double milliseconds = (juce::Time::getMillisecondCounterHiRes() - timeBefore) / count;
+    const double megabytes = (double) (residentBytes() - memoryBefore) / count / (1024.0 * 1024.0);
+    std::cout << hosting::formatName (format) << ", host block " << block << ": " << juce::String (megabytes, 2)
+              << " MB and " << juce::String (milliseconds, 1) << " ms per added instance (" << count << " instances)\n";
+    return 0;
+}
+
 int usage (const juce::String& problem)
 {
     std::cerr << "brenmoor-host-bench: " << problem << "\n"
-              << "usage: brenmoor-host-bench [--seconds S] [--rounds N] [--rates R,R...] [--plugin vst3|lv2 LOCATION [--set NAME=NORMALISED]...]\n";
+              << "usage: brenmoor-host-bench [--seconds S] [--rounds N] [--rates R,R...] [--plugin vst3|lv2 LOCATION [--set NAME=NORMALISED]...]\n"
+              << "       brenmoor-host-bench --instances N vst3|lv2 BLOCK\n";
     return 2;
 }
 
@@ -170,6 +238,15 @@ int run (const juce::StringArray& args)
     int rounds = 5;
     std::vector<double> rates { 48000.0, 96000.0, 192000.0 };
     std::vector<Subject> subjects;
+
+    if (args.size() == 4 && args[0] == "--instances")
+    {
+        const int count = args[1].getIntValue(), block = args[3].getIntValue();
+        const auto format = args[2].toLowerCase();
+        if (count < 1 || count > 256 || block < 1 || block > 65536 || (format != "vst3" && format != "lv2"))
+            return usage ("--instances takes a count (1 to 256), vst3 or lv2, and a host block (1 to 65536)");
+        return measureInstances (count, format == "vst3" ? hosting::Format::vst3 : hosting::Format::lv2, block);
+    }
 
     for (int i = 0; i < args.size(); ++i)
     {

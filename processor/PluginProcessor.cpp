@@ -53,25 +53,33 @@ void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::Mid
     processBlockInDouble (buffer, midi);
 }
 
+template <typename Process>
+void PluginProcessor::inDoublePieces (juce::AudioBuffer<float>& buffer, Process&& process)
+{
+    // Plain widening and narrowing: no dither, no clipping, into a buffer of the prepared size.
+    const int total = buffer.getNumSamples();
+    const int most = (int) juce::jmax (1u, processSpec.maximumBlockSize);
+    for (int start = 0; start < total; start += most)
+    {
+        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, juce::jmin (most, total - start));
+        doubleBuffer.makeCopyOf (piece, true);
+        process (doubleBuffer);
+        piece.makeCopyOf (doubleBuffer, true);
+    }
+}
+
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     if (buffer.getNumSamples() < 1)
         return;
-
-    // Plain widening and narrowing: no dither, no clipping. Grows only when the block does.
-    doubleBuffer.makeCopyOf (buffer, true);
-    processBlockInDouble (doubleBuffer, midi);
-    buffer.makeCopyOf (doubleBuffer, true);
+    inDoublePieces (buffer, [&] (juce::AudioBuffer<double>& piece) { processBlockInDouble (piece, midi); });
 }
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     if (buffer.getNumSamples() < 1)
         return;
-
-    doubleBuffer.makeCopyOf (buffer, true);
-    processBlockBypassed (doubleBuffer, midi);
-    buffer.makeCopyOf (doubleBuffer, true);
+    inDoublePieces (buffer, [&] (juce::AudioBuffer<double>& piece) { processBlockBypassed (piece, midi); });
 }
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)

@@ -38,6 +38,12 @@ public:
     };
 
     explicit PluginProcessor (StartUp startUp = StartUp::fromPresetLibrary);
+
+    // The largest block the processor works on, whatever the host announces: every buffer is sized
+    // by it, so an instance costs the same memory in a host that announces 8192 samples as in one
+    // that announces 512. Larger host blocks are processed in pieces of this size, exactly as if
+    // they had arrived so; the cost per sample is the same from 256 samples up.
+    static constexpr int largestBlock = 512;
     ~PluginProcessor() override;
 
     //==============================================================================================
@@ -256,6 +262,9 @@ private:
     LevelMeters levelMeters;
     std::unique_ptr<LoudnessMeterAudioProcessor> loudnessMeter = std::make_unique<LoudnessMeterAudioProcessor>();
     juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
+    // Float blocks from the host, widened and narrowed a piece of at most the prepared size at a time.
+    template <typename Process>
+    void inDoublePieces (juce::AudioBuffer<float>& buffer, Process&& process);
     std::atomic<double> preparedSampleRate { 44100.0 };
     std::atomic<int> preparedChannels { 2 };
 

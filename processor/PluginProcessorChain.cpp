@@ -42,23 +42,26 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer, j
     // numbers; flushing them changes nothing audible.
     const juce::ScopedNoDenormals noDenormals;
 
-    levelMeters.applyPending();
-    applyPendingUpdates();
-
-    // Hosts that send more than they announced get it in announced-size pieces: the oversamplers
-    // have no more room.
-    const int maxBlock = (int) processSpec.maximumBlockSize;
+    // Blocks larger than the prepared size (the processor's own largest, or what a host announced
+    // and then exceeded) run in pieces of that size, each as a block of its own.
+    const auto block = [this] (juce::AudioBuffer<double>& b)
+    {
+        levelMeters.applyPending();
+        applyPendingUpdates();
+        runChain (b);
+    };
+    const int maxBlock = (int) juce::jmax (1u, processSpec.maximumBlockSize);
     const int total = buffer.getNumSamples();
     if (total <= maxBlock)
     {
-        runChain (buffer);
+        block (buffer);
         return;
     }
     for (int start = 0; start < total; start += maxBlock)
     {
         juce::AudioBuffer<double> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
                                          juce::jmin (maxBlock, total - start));
-        runChain (piece);
+        block (piece);
     }
 }
 

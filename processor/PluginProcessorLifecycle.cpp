@@ -5,7 +5,8 @@
 void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     const int channels = getBus (true, 0) != nullptr ? getMainBusNumInputChannels() : 0;
-    processSpec = { sampleRate, (juce::uint32) juce::jmax (1, maximumBlockSize), (juce::uint32) juce::jmax (0, channels) };
+    processSpec = { sampleRate, (juce::uint32) juce::jlimit (1, largestBlock, maximumBlockSize), (juce::uint32) juce::jmax (0, channels) };
+    doubleBuffer.setSize (juce::jmax (1, channels), (int) processSpec.maximumBlockSize, false, false, true);
     preparedSampleRate.store (sampleRate);
     preparedChannels.store (juce::jmax (0, channels));
 

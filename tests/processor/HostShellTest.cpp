@@ -154,3 +154,56 @@ TEST (HostShell, EmptyBlocksAreIgnored)
     processor.processBlockBypassed (none, midi);
     EXPECT_EQ (none.getNumSamples(), 0);
 }
+
+// The processor works on blocks of at most its own largest size, whatever the host announces: a
+// host block up to that size gives what it always gave, a larger one exactly what the same audio
+// gives in pieces of that size.
+TEST (HostShell, LargeHostBlocksGiveWhatTheirPiecesGive)
+{
+    constexpr int largest = PluginProcessor::largestBlock;
+    const auto configure = [] (PluginProcessor& p, int announced)
+    {
+        setPlain (p, PluginProcessor::paramSaturationSlider, 0.9f);
+        setPlain (p, PluginProcessor::paramSweetButton, 1.0f);
+        setPlain (p, PluginProcessor::pSweetSlider, 60.0f);
+        setPlain (p, PluginProcessor::pOsTypeSlider, 2.0f);
+        setPlain (p, PluginProcessor::pClipperButton, 1.0f);
+        setPlain (p, PluginProcessor::paramMixSlider, 0.3f);
+        p.prepareToPlay (48000.0, announced);
+    };
+
+    for (const int hostBlock : { 64, 333, largest, 1000, 8192, 65536 })
+    {
+        SCOPED_TRACE (hostBlock);
+        // The host's instance, announced as the host does, against a reference that is given at
+        // most `largest` samples at a time (and, for small blocks, is prepared for exactly them).
+        ManualClockDriftSource hostDrift (9), referenceDrift (9);
+        PluginProcessor host, reference;
+        host.setDriftSource (&hostDrift);
+        reference.setDriftSource (&referenceDrift);
+        configure (host, hostBlock <= largest ? 8192 : hostBlock);
+        configure (reference, juce::jmin (hostBlock, largest));
+
+        juce::MidiBuffer midi;
+        const int total = juce::jmax (3 * hostBlock, 4 * largest);
+        auto input = noise<float> (2, total, 11);
+        input.applyGain (0.5f);
+        auto viaHost = input, viaPieces = input;
+        for (int start = 0; start < total; start += hostBlock)
+        {
+            const int n = juce::jmin (hostBlock, total - start);
+            hostDrift.advance (20);
+            referenceDrift.advance (20);
+            juce::AudioBuffer<float> block (viaHost.getArrayOfWritePointers(), 2, start, n);
+            host.processBlock (block, midi);
+            for (int piece = 0; piece < n; piece += largest)
+            {
+                juce::AudioBuffer<float> part (viaPieces.getArrayOfWritePointers(), 2, start + piece, juce::jmin (largest, n - piece));
+                reference.processBlock (part, midi);
+            }
+        }
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < total; ++i)
+                ASSERT_EQ (viaHost.getSample (c, i), viaPieces.getSample (c, i)) << "channel " << c << ", sample " << i;
+    }
+}
