@@ -18,8 +18,9 @@ packages=(
     googletest libgtest-dev xvfb xauth xdotool poppler-utils
     # the render tool's metadata and JSON read back with Python's own readers
     python3
-    # a real LV2 host for the editor-window tests, on JACK's dummy driver
-    jalv jackd2
+    # a real LV2 host for the editor-window tests, on JACK's dummy driver; JACK's headers for the
+    # Standalone's JACK support (it opens the library itself when JACK is chosen)
+    jalv jackd2 libjack-jackd2-dev
     # East Asian glyphs for preset names in those scripts (the editor tests draw them)
     fonts-noto-cjk
     # checking builds: clang with the sanitizer and fuzzer runtimes of that same clang (the
