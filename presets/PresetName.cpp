@@ -9,10 +9,31 @@
 
 #include <vector>
 
+#if JUCE_LINUX || JUCE_BSD
+ #include <dlfcn.h>
+#endif
+
 namespace PresetName
 {
 namespace
 {
+// ICU keeps what it loads (its normaliser and case tables) for the life of the process. In a
+// plug-in a host unloads, ICU would go with it and leave that memory behind, unreachable: ICU is
+// kept loaded instead, as a library a host shares.
+void keepIcuLoaded()
+{
+#if JUCE_LINUX || JUCE_BSD
+    static const bool kept = []
+    {
+        Dl_info info {};
+        if (dladdr (reinterpret_cast<void*> (&u_strFoldCase), &info) != 0 && info.dli_fname != nullptr)
+            return dlopen (info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+        return false;
+    }();
+    (void) kept;
+#endif
+}
+
 std::vector<UChar> utf16Of (const juce::String& text)
 {
     const auto utf16 = text.toUTF16();
@@ -44,6 +65,7 @@ std::vector<UChar> transformed (const std::vector<UChar>& in, Transform&& transf
 
 std::vector<UChar> nfc (const std::vector<UChar>& in)
 {
+    keepIcuLoaded();
     UErrorCode status = U_ZERO_ERROR;
     const auto* normaliser = unorm2_getNFCInstance (&status);
     if (U_FAILURE (status))
@@ -54,12 +76,14 @@ std::vector<UChar> nfc (const std::vector<UChar>& in)
 
 std::vector<UChar> caseFolded (const std::vector<UChar>& in)
 {
+    keepIcuLoaded();
     return transformed (in, [] (const UChar* src, int32_t n, UChar* dst, int32_t capacity, UErrorCode* s)
                         { return u_strFoldCase (dst, capacity, src, n, U_FOLD_CASE_DEFAULT, s); });
 }
 
 bool holdsControlCharacters (const juce::String& text)
 {
+    keepIcuLoaded();
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
         if (u_charType ((UChar32) p.getAndAdvance()) == U_CONTROL_CHAR)
             return true;

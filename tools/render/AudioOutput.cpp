@@ -44,7 +44,8 @@ public:
         wav_header_patch::apply (static_cast<juce::uint8*> (held.getData()), held.getSize(), input);
         if (held.getSize() < 12 || std::memcmp (static_cast<const char*> (held.getData()) + held.getSize() - 8, "data", 4) != 0)
             return false;
-        held.insert (chunks.getData(), chunks.getSize(), held.getSize() - 8);
+        if (! chunks.isEmpty())
+            held.insert (chunks.getData(), chunks.getSize(), held.getSize() - 8);
         auto* bytes = static_cast<juce::uint8*> (held.getData());
         const auto size = held.getSize();
         const auto riff = (juce::uint64) juce::ByteOrder::littleEndianInt (bytes + 4) + chunks.getSize() + dataBytes + (dataBytes & 1);
@@ -142,8 +143,9 @@ public:
                               && std::memcmp (static_cast<const char*> (held.getData()) + size - audioHeader, audioId, 4) == 0;
         at = expected ? (juce::int64) (size - audioHeader) : (juce::int64) size;
         inserted = expected ? (juce::int64) chunks.getSize() : 0;
-        const bool ok = target.write (held.getData(), (size_t) at) && target.write (chunks.getData(), (size_t) inserted)
-                        && target.write (static_cast<const char*> (held.getData()) + at, size - (size_t) at);
+        const auto put = [this] (const void* data, size_t n) { return n == 0 || target.write (data, n); };
+        const bool ok = put (held.getData(), (size_t) at) && put (chunks.getData(), (size_t) inserted)
+                        && put (static_cast<const char*> (held.getData()) + at, size - (size_t) at);
         position = (juce::int64) size;
         return ok && expected ? at : -1;
     }
