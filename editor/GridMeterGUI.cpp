@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 namespace
@@ -267,6 +268,12 @@ bool GridMeterGUI::showText (size_t readout, double value)
 std::array<char, 32> GridMeterGUI::readoutText (double value) noexcept
 {
     std::array<char, 32> text {};
+    // Silence reads as silence: the loudness of nothing is -300, a missing level -100.
+    if (! (value > silenceBelowDb))
+    {
+        std::memcpy (text.data(), "-inf", 5);
+        return text;
+    }
     std::to_chars (text.data(), text.data() + text.size() - 1, value, std::chars_format::fixed, 1);
     return text;
 }

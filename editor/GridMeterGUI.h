@@ -45,7 +45,9 @@ public:
 
     // A readout's text for a value: one decimal place, correctly rounded, as the framework's
     // String (value, 1) writes it, in any locale, without a stream (this runs on every tick).
+    // Values at or below silenceBelowDb read "-inf".
     static std::array<char, 32> readoutText (double value) noexcept;
+    static constexpr double silenceBelowDb = -100.0;
     // One readout (its number in the layout's list of readouts): its text, fitted into its cell.
     void printFittedText (juce::Graphics&, const juce::String& text, size_t readout);
 

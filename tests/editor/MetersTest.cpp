@@ -12,6 +12,9 @@
 #include "looks/PanelLayout.h"
 #include "resources/ImageCatalogue.h"
 
+#include <cmath>
+#include <limits>
+
 #include <algorithm>
 #include <vector>
 
@@ -146,8 +149,11 @@ TEST (DisplayClock, RidesTheDisplaysRefreshOnScreenAndATimerOffIt)
 TEST (GridMeterGUI, ReadoutsWriteTheFrameworksText)
 {
     // Halves that binary fractions hold exactly or not, a negative zero, the floor and the top.
-    for (const double value : { -100.0, -60.0, -12.25, -12.35, -9.95, -0.04, -0.05, 0.0, 0.05, 0.25, 0.35, 2.45, 1.0e-9, 24.0 })
+    for (const double value : { -99.95, -60.0, -12.25, -12.35, -9.95, -0.04, -0.05, 0.0, 0.05, 0.25, 0.35, 2.45, 1.0e-9, 24.0 })
         EXPECT_EQ (juce::String (GridMeterGUI::readoutText (value).data()), juce::String (value, 1)) << value;
+    // Silence reads as silence: the loudness of nothing (-300), a missing level (-100), no number.
+    for (const double value : { -300.0, -100.0, -std::numeric_limits<double>::infinity(), std::nan ("") })
+        EXPECT_STREQ (GridMeterGUI::readoutText (value).data(), "-inf") << value;
 }
 
 TEST (GridMeterGUI, TheLampGlowsFullyAtMinusSixAndHotAtZero)
