@@ -104,7 +104,8 @@ ProgrammeChunks ProgrammeChunks::of (const juce::String& path, const juce::Memor
             break;
         const auto id = juce::String::fromUTF8 (reinterpret_cast<const char*> (head), 4);
         juce::uint64 length = sizeAt (head + 4, aiff);
-        if (id == "ds64" && in.read (head + 8, 8) == 8 && in.read (head + 8, 8) == 8)
+        // ds64: the RIFF size, then the data size that an RF64 "data" chunk leaves out.
+        if (id == "ds64" && in.setPosition ((juce::int64) at + 16) && in.read (head + 8, 8) == 8)
             rf64Data = juce::ByteOrder::littleEndianInt64 (head + 8);
         if (! aiff && id == "data" && length == 0xffffffffu)
             length = rf64Data != 0 ? rf64Data : fileSize - at - 8;
