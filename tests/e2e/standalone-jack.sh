@@ -8,7 +8,15 @@ work="$(mktemp -d)"
 export HOME="$work/home" JACK_DEFAULT_SERVER="brenmoor-standalone-$$" JACK_NO_AUDIO_RESERVATION=1
 mkdir -p "$HOME/.config"
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"; }
+# The clients leave first, then the server, each waited for: a server that goes while clients hold
+# on keeps its place in JACK's registry, and the registry holds only a few.
+cleanup() {
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill -INT "${pids[i]}" 2>/dev/null
+        wait "${pids[i]}" 2>/dev/null
+    done
+    rm -rf "$work"
+}
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; for f in "$work"/*.log; do echo "--- $f"; tail -20 "$f"; done; exit 1; }
 waitFor() { # condition, tries of 0.1 s
