@@ -33,6 +33,9 @@ public:
     Running start() const noexcept { return { pole, state }; }
     void finish (const Running& running) noexcept { state = running.state; }
 
+    // Back to a state as if it had been fed `value` for ever.
+    void setState (double value) noexcept { state = value; }
+
     double getPole() const noexcept { return pole; }
     double getState() const noexcept { return state; }
     void setRateHolder (stk::Stk* holder) noexcept { rateHolder = holder; }

@@ -49,6 +49,14 @@ void Ossel::setVolume (float v)
         s.setTargetValue ((double) clamped);
 }
 
+void Ossel::forgetSignal() noexcept
+{
+    for (auto& blocker : dcBlockers)
+        blocker.setState (silentStageOutput);
+    for (auto& s : volumeSmoothers)
+        s.setCurrentAndTargetValue ((double) volume);
+}
+
 void Ossel::satRender (double& sample, int channel) noexcept
 {
     if (channel < 0 || channel > 1)

@@ -29,6 +29,9 @@ public:
 
     void setCascadeMode (int mode);
     void prepare (double sampleRate);
+    // Forgets the signal: the DC blockers return to silence (preparing keeps them where they are)
+    // and the volume stands at its setting, as after a long silence.
+    void forgetSignal() noexcept;
     void setVolume (float v);
     float getVolume() const noexcept { return volume; }
 

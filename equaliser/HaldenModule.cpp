@@ -99,6 +99,12 @@ void HaldenModule::prepareToPlay (juce::dsp::ProcessSpec newSpec)
         reserve (*b, channels, samples);
 }
 
+void HaldenModule::forgetSignal() noexcept
+{
+    for (auto* o : { &soulClip, &soulStage, &o2DriveClip, &o2DriveStage, &o2RefClip, &o2RefStage })
+        o->forgetSignal();
+}
+
 void HaldenModule::parameterChanged (int index, float value)
 {
     if (index >= 33 && index <= 39)

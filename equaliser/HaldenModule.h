@@ -23,6 +23,9 @@ public:
     HaldenModule (juce::String name, juce::dsp::ProcessSpec spec);
 
     void prepareToPlay (juce::dsp::ProcessSpec spec);
+    // After a preparation: the saturators as after a long silence (preparing keeps their DC
+    // blockers and restarts their volume glides).
+    void forgetSignal() noexcept;
     void processBlockInDouble (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi);
 
     // Stores a setting by its index and runs its follow-up; unknown indices are ignored.

@@ -101,6 +101,14 @@ void HClipper::prepare (const juce::dsp::ProcessSpec& newSpec)
     configureColour (*colourFilterB, 2.0f, 7440.0f);
 }
 
+void HClipper::forgetSignal()
+{
+    grMaxOversampled.fill (0.0);
+    grMaxBaseRate.fill (0.0);
+    colourFilterA->prepare (spec);
+    colourFilterB->prepare (spec);
+}
+
 void HClipper::timerCallback (int timerID)
 {
     // The latency of the 4x oversampler only changes with a new preparation, so the timer only

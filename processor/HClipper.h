@@ -31,6 +31,10 @@ public:
     void advanceDisplay (int numSamples);
     void process (juce::AudioBuffer<double>& buffer);
 
+    // After a preparation: no clipping remembered, the colour bands back at rest at once (preparing
+    // keeps the last block's amounts and lets the bands glide back). Not on the audio thread.
+    void forgetSignal();
+
     // Lets the display fall to 0 over one second; safe from any thread, applied at the next block.
     void reset() noexcept { resetRequested.store (true); }
 

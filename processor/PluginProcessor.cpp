@@ -114,10 +114,10 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float n
     if (index == ParamIndex::bypass && newValue != 0.0f)
     {
         levelMeters.fallToFloor();
-        clipper->reset();
+        getClipper().reset();
     }
     if (index == ParamIndex::clipperSwitch)
-        clipper->reset();
+        getClipper().reset();
 
     markForFollowUp (index);
 
@@ -149,7 +149,7 @@ void PluginProcessor::timerCallback (int timerID)
                 // The gain reduction as AAX hosts show it: 0 to 35 dB on a curved scale.
                 if (auto* gr = valueTreeState.getParameter (pAAXgrParam))
                 {
-                    const float x = juce::jlimit (0.0f, 35.0f, clipper->getGainReductionDb()) / 35.0f;
+                    const float x = juce::jlimit (0.0f, 35.0f, getClipper().getGainReductionDb()) / 35.0f;
                     gr->setValueNotifyingHost (std::pow (x, 0.43f));
                 }
             }
@@ -162,8 +162,7 @@ void PluginProcessor::setDriftSource (DriftSource* source) noexcept
 {
     driftSource = source != nullptr ? source : &ownDriftSource;
     levelMeters.setClock (driftSource);
-    toneStages.setDriftSource (driftSource);
-    clipper->setDriftSource (driftSource);
+    stages.setDriftSource (driftSource);
 }
 
 int PluginProcessor::stageOf (const juce::String& parameterID) noexcept
@@ -184,5 +183,5 @@ void PluginProcessor::setParam (juce::String parameterID, bool enabled)
         return;
     stageEnabled[(size_t) stage].exchange (enabled);
     if (stage == kneeStage)
-        clipper->kneeEnabled.store (enabled);
+        getClipper().kneeEnabled.store (enabled);
 }

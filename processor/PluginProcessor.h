@@ -9,12 +9,10 @@
 #include "ParameterText.h"
 #include "LatencyReporter.h"
 #include "LevelMeters.h"
-#include "ToneStages.h"
-#include "HClipper.h"
+#include "stages/ChainStages.h"
 #include "dsp/FractionalDelay.h"
 #include "dsp/MDelayLine2.h"
 #include "dsp/MasterGain.h"
-#include "dsp/MixUtil.h"
 #include "dsp/DriftSource.h"
 #include "dsp/LoudnessMeterAudioProcessor.h"
 #include "presets/PresetManager.h"
@@ -154,9 +152,9 @@ public:
     int computeLatency() const noexcept;
     // The processed path's true delay in samples, its fraction included.
     double getExactLatency() const noexcept;
-    int getOversamplerIndex() const noexcept { return toneStages.oversamplerIndex; }
-    ToneStages& getToneStages() noexcept { return toneStages; }
-    HClipper& getClipper() noexcept { return *clipper; }
+    int getOversamplerIndex() const noexcept { return stages.soul.getOversampling().index; }
+    ChainStages& getStages() noexcept { return stages; }
+    HClipper& getClipper() noexcept { return stages.clipper.getClipper(); }
 
     std::atomic<bool> infoDumpRequest { false };
 
@@ -240,17 +238,16 @@ private:
     void runFollowUps();
     void runFollowUp (int index);
     void checkLatency();
-    void updateOS();
     void reportLatency();
     void reportRunningLatency() noexcept;
-    double delayOfChain() const noexcept;
-    double delayOfChainAt (double sampleRate) const noexcept;
     double exactLatencyAt (double sampleRate) const noexcept;
     // Reports the latency the current settings will have at the rate the host has just set,
     // before the host prepares the plug-in at that rate.
     void reportLatencyForNewRate();
 
     void runChain (juce::AudioBuffer<double>& buffer);
+    void takeDryCopies (const juce::AudioBuffer<double>& input);
+    void addDelta (juce::AudioBuffer<double>& output);
     void driftStepIfDue();
     void delayThrough (MDelayLine2& line, juce::AudioBuffer<double>& buffer);
     static void delayThrough (FractionalDelay& delay, juce::AudioBuffer<double>& buffer) { delay.process (buffer); }
@@ -268,13 +265,12 @@ private:
     std::atomic<double> preparedSampleRate { 44100.0 };
     std::atomic<int> preparedChannels { 2 };
 
-    ToneStages toneStages { mirrors, gainInMinDb };
+    const StageSettings stageSettings { mirrors };
+    ChainStages stages { stageSettings, gainInMinDb };
     std::array<std::atomic<bool>, numStages> stageEnabled { { true, true, true, true, true, true } };
     std::unique_ptr<MasterGain> inputGain = std::make_unique<MasterGain>();
     std::unique_ptr<MasterGain> outputGain = std::make_unique<MasterGain>();
-    std::unique_ptr<DSPMixer> dspMixer = std::make_unique<DSPMixer>();
     juce::AudioBuffer<double> dryBuffer, deltaDryBuffer;
-    std::unique_ptr<HClipper> clipper = std::make_unique<HClipper>();
     static constexpr int maximumChainLatency = 8192;
     // The dry path takes the processed path's exact delay, its fraction included, so the mix never
     // combs; the host's bypass takes the reported (whole) latency.

@@ -33,6 +33,13 @@ void sanitiseInput (juce::AudioBuffer<double>& buffer)
     }
 }
 
+// Flips the sign bit of every sample (0 becomes -0).
+void negate (juce::AudioBuffer<double>& buffer)
+{
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        juce::FloatVectorOperations::negate (buffer.getWritePointer (c), buffer.getReadPointer (c), buffer.getNumSamples());
+}
+
 using AudioBufferUtils::multiply;
 } // namespace
 
@@ -67,99 +74,83 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer, j
 
 void PluginProcessor::runChain (juce::AudioBuffer<double>& w)
 {
-    const int n = w.getNumSamples();
-
-    clipper->advanceDisplay (n);
+    auto& dry = dryBuffer;
+    stages.clipper.getClipper().advanceDisplay (w.getNumSamples());
 
     if (switchOn (ParamIndex::bypass))
         return;
 
     sanitiseInput (w);
     measureInput (w);
-
     if (switchOn (ParamIndex::phase))
-        for (int c = 0; c < w.getNumChannels(); ++c)
-            juce::FloatVectorOperations::negate (w.getWritePointer (c), w.getReadPointer (c), n);
-
-    // The dry signal, delayed by the latency of the chain, and a second copy for delta.
-    auto& dry = dryBuffer;
-    AudioBufferUtils::copyInto (w, dry);
-    delayThrough (*dryDelay, dry);
-    AudioBufferUtils::copyInto (dry, deltaDryBuffer);
-
+        negate (w);
+    takeDryCopies (w);
     driftStepIfDue();
 
     inputGain->process (w);
     multiply (w, inputPad);
-    toneStages.processDriftFilter (w);
-    toneStages.processSoul (w);
+    stages.driftFilter.process (w);
+    stages.soul.process (w);
 
     const bool sweetOn = switchOn (ParamIndex::sweetSwitch) && isStageEnabled (sweetStage);
     if (sweetOn)
-        toneStages.processSweetFirstHalf (w);
+        stages.sweet.process (w);
 
     const bool saturationOn = isStageEnabled (saturationStage);
     const bool saturationFirst = mirror (ParamIndex::satPosition) == 0.0f;
-    if (saturationFirst && saturationOn)
-        toneStages.processMainSaturation (w);
-
+    if (saturationOn && saturationFirst)
+        stages.saturation.process (w);
     if (isStageEnabled (oomphStage))
-        toneStages.processOomph (w);
+        stages.oomph.process (w);
     if (isStageEnabled (poomphStage))
-        toneStages.processPoomph (w);
-
+        stages.poomph.process (w);
     multiply (w, makeUp);
+    if (saturationOn && ! saturationFirst)
+        stages.saturation.process (w);
 
-    if (! saturationFirst && saturationOn)
-        toneStages.processMainSaturation (w);
-
-    // Output gain, Sweet's stereo module, the mix and O2, in the order the route switch selects.
+    // Output gain, Sweet's stereo part, the mix and O2, in the order the route switch selects.
+    const bool outputGainFirst = switchOn (ParamIndex::route);
     const bool o2On = switchOn (ParamIndex::o2Switch) && isStageEnabled (o2Stage);
-    auto mix = [&]
-    {
-        AudioBufferUtils::copyInto (w, dspMixer->wetBuffer);
-        dspMixer->processBlock (dry);
-    };
-
-    if (switchOn (ParamIndex::route))
-    {
+    if (outputGainFirst)
         outputGain->process (w);
-        if (sweetOn)
-            toneStages.processSweetStereo (w);
-        mix();
-        if (o2On)
-            toneStages.processO2 (dry);
-    }
-    else
-    {
-        if (sweetOn)
-            toneStages.processSweetStereo (w);
-        mix();
-        if (o2On)
-            toneStages.processO2 (dry);
+    if (sweetOn)
+        stages.sweetStereo.process (w);
+    stages.mix.takeWet (w);
+    stages.mix.process (dry);
+    if (o2On)
+        stages.o2.process (dry);
+    if (! outputGainFirst)
         outputGain->process (dry);
-    }
 
     if (switchOn (ParamIndex::clipperSwitch))
     {
-        clipper->process (dry);
-        delayThrough (clipper->getLatencyDelay(), deltaDryBuffer);
+        stages.clipper.process (dry);
+        delayThrough (stages.clipper.getClipper().getLatencyDelay(), deltaDryBuffer);
     }
-
     if (switchOn (ParamIndex::delta))
-    {
-        // What the processing changed: the output minus the aligned input.
-        for (int c = 0; c < deltaDryBuffer.getNumChannels(); ++c)
-            juce::FloatVectorOperations::negate (deltaDryBuffer.getWritePointer (c), deltaDryBuffer.getReadPointer (c), n);
-        if (dry.hasBeenCleared())
-            AudioBufferUtils::copyInto (deltaDryBuffer, dry);
-        else
-            for (int c = 0; c < dry.getNumChannels(); ++c)
-                dry.addFrom (c, 0, deltaDryBuffer, c, 0, n);
-    }
+        addDelta (dry);
 
     AudioBufferUtils::copyInto (dry, w);
     measureOutput (w);
+}
+
+void PluginProcessor::takeDryCopies (const juce::AudioBuffer<double>& input)
+{
+    // The dry signal, delayed by the latency of the chain, and a second copy for delta.
+    AudioBufferUtils::copyInto (input, dryBuffer);
+    delayThrough (*dryDelay, dryBuffer);
+    AudioBufferUtils::copyInto (dryBuffer, deltaDryBuffer);
+}
+
+void PluginProcessor::addDelta (juce::AudioBuffer<double>& output)
+{
+    // What the processing changed: the output minus the aligned input.
+    negate (deltaDryBuffer);
+    if (output.hasBeenCleared())
+        AudioBufferUtils::copyInto (deltaDryBuffer, output);
+    else
+        for (int c = 0; c < output.getNumChannels(); ++c)
+            output.addFrom (c, 0, deltaDryBuffer, c, 0, output.getNumSamples());
 }
 
 void PluginProcessor::delayThrough (MDelayLine2& line, juce::AudioBuffer<double>& buffer)
@@ -176,6 +167,6 @@ void PluginProcessor::driftStepIfDue()
     if ((double) (driftSource->millisecondCounter() - lastDriftMs) < interval)
         return;
 
-    toneStages.driftStep (*driftSource, switchOn (ParamIndex::dualMono));
+    stages.driftStep (*driftSource, switchOn (ParamIndex::dualMono));
     lastDriftMs = driftSource->millisecondCounter();
 }

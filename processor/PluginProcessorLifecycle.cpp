@@ -10,8 +10,6 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     preparedSampleRate.store (sampleRate);
     preparedChannels.store (juce::jmax (0, channels));
 
-    toneStages.prepareOversamplers (processSpec);
-
     // The first preparation lets the dry delay glide to the latency over a second; later latency
     // changes land at once from the next preparation on.
     // The host's bypass always lands at once: it must match the reported latency at every moment.
@@ -20,23 +18,15 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     bypassDelay->prepare (processSpec);
     dryDelay->rampSeconds = 0.000001f;
 
+    stages.prepare (processSpec);
     checkLatency();
-    toneStages.prepareFilters (processSpec);
-
-    dspMixer->prepare (processSpec, 1.0 - (double) mirror (ParamIndex::mix));
 
     for (auto* b : { &dryBuffer, &deltaDryBuffer })
         b->setSize (juce::jmax (1, channels), (int) processSpec.maximumBlockSize, false, true, false);
 
-    clipper->prepare (processSpec);
-
-    toneStages.prepareSaturators (sampleRate);
-
     loudnessMeter->prepareToPlay (processSpec);
     levelMeters.prepare (sampleRate);
     startTimer (8, 50);
-
-    toneStages.prepareSweet (processSpec);
 
     // Every mirror and every dependent setting brought up to date, at once: nothing is playing.
     for (const auto& id : parameterIds)
@@ -85,17 +75,19 @@ void PluginProcessor::reportRunningLatency() noexcept
 void PluginProcessor::runFollowUp (int index)
 {
     using P = ParamIndex::Index;
-    const float v = mirror ((P) index);
+    const auto& settings = stageSettings;
 
     switch (index)
     {
         case P::oomphSwitch:
-            toneStages.setOomphBypassed (v == 0.0f);
-            toneStages.updateOomph (0.0f);
+        case P::oomph:
+        case P::oomphAttn:
+            stages.oomph.update (settings);
             break;
         case P::poomphSwitch:
-            toneStages.setPoomphBypassed (v == 0.0f);
-            toneStages.updatePoomph (0.0f, -1.0f);
+        case P::poomph:
+        case P::poomphAttn:
+            stages.poomph.update (settings);
             break;
         case P::osSwitch:
         case P::osType:
@@ -103,48 +95,36 @@ void PluginProcessor::runFollowUp (int index)
         case P::clipperSwitch:
             checkLatency();
             break;
+        case P::gainIn:
+            inputGain->setTargetGain (MasterGain::decibelsToGain (settings[P::gainIn]));
+            [[fallthrough]];
         case P::mod:
-            toneStages.updateFixedDGSoul (mirror (P::gainIn));
+            // O2 takes the soul stage's volumes.
+            stages.soul.update (settings);
+            stages.o2.update (settings);
             break;
         case P::saturation:
-            toneStages.updateKerrowMainSat (v);
-            break;
-        case P::oomph:
-        case P::oomphAttn:
-            toneStages.updateOomph (0.0f);
-            break;
-        case P::poomph:
-        case P::poomphAttn:
-            toneStages.updatePoomph (0.0f, -1.0f);
-            break;
-        case P::gainIn:
-            inputGain->setTargetGain (MasterGain::decibelsToGain (v));
-            toneStages.updateFixedDGSoul (v);
+            stages.saturation.update (settings);
             break;
         case P::mix:
-            dspMixer->setWetProportion (1.0 - (double) v);
+            stages.mix.update (settings);
             break;
         case P::mainOut:
-            outputGain->setTargetGain (MasterGain::decibelsToGain (v));
+            outputGain->setTargetGain (MasterGain::decibelsToGain (settings[P::mainOut]));
             break;
         case P::o2:
-            toneStages.updateO2 (v);
-            break;
-        case P::clipper:
-            clipper->thresholdDb.store (v);
+            stages.o2.update (settings);
             break;
         case P::sweet:
         case P::sweetFine:
-            toneStages.updateSweet();
+            stages.sweet.update (settings);
+            stages.sweetStereo.update (settings);
             break;
+        case P::clipper:
         case P::clipperOutGain:
-            clipper->outputGainDb.store (v);
-            break;
         case P::dualMono:
-            clipper->setDualMono (v != 0.0f);
-            break;
         case P::clipKnee:
-            clipper->kneeDb.store (v);
+            stages.clipper.update (settings);
             break;
         default:
             break; // read per block, or no follow-up at all
@@ -154,44 +134,12 @@ void PluginProcessor::runFollowUp (int index)
 //==================================================================================================
 void PluginProcessor::checkLatency()
 {
-    if (mirror (ParamIndex::bypass) == 0.0f)
-        updateOS();
-}
-
-void PluginProcessor::updateOS()
-{
-    const float type = mirror (ParamIndex::osType);
-    const double fs = processSpec.sampleRate;
-
-    int index = 0;
-    if (mirror (ParamIndex::osSwitch) != 0.0f)
-    {
-        if (type == 1.0f)
-            index = 1;
-        else if (type == 2.0f)
-            index = fs <= 48000.0 ? 3 : (fs >= 88200.0 && fs <= 96000.0) ? 2 : 1;
-    }
-    toneStages.oversamplerIndex = index;
-
-    dryDelay->setDelay (delayOfChain());
-}
-
-double PluginProcessor::delayOfChain() const noexcept
-{
-    return delayOfChainAt (processSpec.sampleRate);
-}
-
-double PluginProcessor::delayOfChainAt (double fs) const noexcept
-{
-    if (mirror (ParamIndex::osSwitch) == 0.0f)
-        return 0.0;
-
-    const float type = mirror (ParamIndex::osType);
-    if (type != 1.0f && type != 2.0f)
-        return 2.0 * OverSampling::passLatency; // "VINT.": two passes through the hold oversampler
-
-    const int index = type == 1.0f ? 1 : fs <= 48000.0 ? 3 : (fs >= 88200.0 && fs <= 96000.0) ? 2 : 1;
-    return toneStages.soulOversamplerLatency (index) + toneStages.satOversamplerLatency (index);
+    // While bypassed nothing runs: the oversampling is chosen again when the chain comes back.
+    if (switchOn (ParamIndex::bypass))
+        return;
+    stages.soul.update (stageSettings);
+    stages.saturation.update (stageSettings);
+    dryDelay->setDelay (stages.latencyBeforeMix());
 }
 
 double PluginProcessor::getExactLatency() const noexcept
@@ -203,7 +151,7 @@ double PluginProcessor::exactLatencyAt (double fs) const noexcept
 {
     if (mirror (ParamIndex::bypass) != 0.0f)
         return 0.0;
-    return delayOfChainAt (fs) + (mirror (ParamIndex::clipperSwitch) != 0.0f ? clipper->getLatency() : 0.0);
+    return stages.latencyBeforeMixAt (fs) + (mirror (ParamIndex::clipperSwitch) != 0.0f ? stages.clipper.latency() : 0.0);
 }
 
 int PluginProcessor::computeLatency() const noexcept
