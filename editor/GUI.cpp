@@ -2,6 +2,8 @@
 
 #include "GUI.h"
 
+#include <cstring>
+
 PluginGUI::PluginGUI (PluginProcessor& p)
     : juce::AudioProcessorEditor (p),
       processor (p),
@@ -10,72 +12,25 @@ PluginGUI::PluginGUI (PluginProcessor& p)
       meterPanel (p, [this] (bool combined, Globals::MeasuringPoints point, Globals::LevelType type, int channel)
                   { return readLevel (combined, point, type, channel); })
 {
-    // Shift-dragging IN drive moves main out the other way, and back.
-    linkedGains.first = &gainInSlider;
-    linkedGains.second = &mainOutSlider;
-    for (auto* knob : { &gainInSlider, &mainOutSlider })
+    buildControls();
+    setSize ((int) panel_layout::designWidth, (int) panel_layout::designHeight);
+
+    // Shift-dragging one linked knob (IN drive) moves the other (main out) the other way, and back.
+    for (auto& c : sliders)
     {
-        knob->addListener (&linkedGains);
-        knob->addMouseListener (&linkedGains, true);
+        if ((c.row.behaviour & panel_layout::linkedGain) == 0)
+            continue;
+        (linkedGains.first == nullptr ? linkedGains.first : linkedGains.second) = c.slider.get();
+        c.slider->addListener (&linkedGains);
+        c.slider->addMouseListener (&linkedGains, true);
     }
     linkedGains.addMouseListener (&linkedGains, false);
 
-    // Each control with its look and its row in the layout; set up in this order (the later
-    // ones on top), the gain-reduction box before the knee and clip-out boxes.
-    placedSliders = { { "oomphAttn", &oomphAttnSlider, &oomphAttnLook }, { "oomph", &oomphSlider, &oomphLook },
-                      { "poomphAttn", &poomphAttnSlider, &poomphAttnLook }, { "poomph", &poomphSlider, &poomphLook },
-                      { "sweetFine", &sweetFineSlider, &sweetFineLook }, { "sweet", &sweetSlider, &sweetLook },
-                      { "o2", &o2Slider, &o2Look }, { "mix", &mixSlider, &mixLook },
-                      { "saturation", &saturationSlider, &saturationLook }, { "gainIn", &gainInSlider, &gainInLook },
-                      { "mainOut", &mainOutSlider, &mainOutLook }, { "osType", &osTypeSlider, &osTypeLook },
-                      { "clipperBox", &clipperSlider, &clipperLook }, { "knee", &kneeSlider, &kneeLook },
-                      { "clipOut", &clipperOutSlider, &clipperOutLook } };
-    placedButtons = { { "bypass", &bypassButton, &bypassLook }, { "phase", &phaseButton, &phaseLook }, { "mod", &modButton, &modLook },
-                      { "abSwitch", &abSwitchButton, &abSwitchLook }, { "abCopy", &abCopyButton, &abCopyLook },
-                      { "oomphSwitch", &oomphButton, &oomphSwitchLook }, { "poomphSwitch", &poomphButton, &poomphSwitchLook },
-                      { "sweetSwitch", &sweetButton, &sweetSwitchLook }, { "o2Switch", &o2Button, &o2SwitchLook },
-                      { "route", &routeSwitchButton, &routeSwitchLook }, { "satOutput", &satPosOutputButton, &satPosOutputLook },
-                      { "satInput", &satPosInputButton, &satPosInputLook }, { "delta", &deltaButton, &deltaLook },
-                      { "dualMono", &dualMonoButton, &dualMonoLook }, { "os", &osButton, &osSwitchLook },
-                      { "clipper", &clipperButton, &clipperSwitchLook }, { "storeSize", &storeSizeButton, &storeSizeLook } };
+    buttonClicked (&button ("clipper"));
+    buttonClicked (&button ("os"));
 
-    // Each placed control attached to the parameter its layout row names; then the two that
-    // have no place: the hidden button behind the saturation-position pair, and the info dump.
-    auto& tree = processor.getValueTreeState();
-    for (const auto& placed : placedSliders)
-        if (const auto* id = panel_layout::control (placed.id).parameter)
-            sliderAttachments.push_back (std::make_unique<SliderAttachment> (tree, id, *placed.slider));
-    for (const auto& placed : placedButtons)
-        if (const auto* id = panel_layout::control (placed.id).parameter)
-            buttonAttachments.push_back (std::make_unique<ButtonAttachment> (tree, id, *placed.button));
-    buttonAttachments.push_back (std::make_unique<ButtonAttachment> (tree, PluginProcessor::paramSatPosBtn, satPosButton));
-    buttonAttachments.push_back (std::make_unique<ButtonAttachment> (tree, PluginProcessor::pInfoDump, infoDumpButton));
-
-    addAndMakeVisible (meterPanel);
-    setSize ((int) panel_layout::designWidth, (int) panel_layout::designHeight);
-
-    for (auto* look : { &clipperLook, &clipperOutLook, &kneeLook })
-        look->isValueBox = 1;
-    clipperLook.reverseFrames = true;
-
-    for (const auto& placed : placedSliders)
-    {
-        if (placed.slider == &kneeSlider)
-            addAndMakeVisible (grMeter);
-        setUpSlider (*placed.slider, *placed.look);
-    }
-
-    for (const auto& placed : placedButtons)
-        setUpButton (*placed.button, *placed.look);
-    // The hidden button behind the radio pair: a look, no place.
-    setUpButton (satPosButton, satPosLook);
-    infoDumpButton.setClickingTogglesState (true);
-
-    buttonClicked (&clipperButton);
-    buttonClicked (&osButton);
-
-    abSwitchButton.setToggleState (processor.abIndex.load() != 0, juce::dontSendNotification);
-    abCopyLook.changeImageOfLAF ((B::ButtonTypes) processor.abIndex.load(), 0);
+    button ("abSwitch").setToggleState (processor.abIndex.load() != 0, juce::dontSendNotification);
+    buttonLook ("abCopy").changeImageOfLAF (processor.abIndex.load(), 0);
     checkTheStateOfRadiobuttons();
 
     addAndMakeVisible (presetBar);
@@ -93,12 +48,97 @@ PluginGUI::~PluginGUI()
         c->setLookAndFeel (nullptr);
 }
 
+void PluginGUI::buildControls()
+{
+    // Every control of the layout, made, attached to the parameter its row names and set up in
+    // the row's order (the later ones on top); the gain-reduction readout goes in at its row.
+    auto& tree = processor.getValueTreeState();
+    addAndMakeVisible (meterPanel);
+    for (const auto& row : panel_layout::controls())
+    {
+        switch (row.kind)
+        {
+            case panel_layout::Kind::knob:
+            case panel_layout::Kind::valueBox:
+            case panel_layout::Kind::selector:
+            {
+                auto& c = sliders.emplace_back (SliderControl { row, std::make_unique<S> (row), std::make_unique<juce::Slider> (row.parameter) });
+                sliderAttachments.push_back (std::make_unique<SliderAttachment> (tree, row.parameter, *c.slider));
+                setUpSlider (*c.slider, *c.look);
+                break;
+            }
+            case panel_layout::Kind::button:
+            {
+                auto& c = buttons.emplace_back (ButtonControl { row, std::make_unique<B> (row), std::make_unique<juce::ToggleButton>() });
+                if (row.parameter != nullptr)
+                    buttonAttachments.push_back (std::make_unique<ButtonAttachment> (tree, row.parameter, *c.button));
+                setUpButton (*c.button, *c.look);
+                break;
+            }
+            case panel_layout::Kind::readout:
+                addAndMakeVisible (grMeter);
+                break;
+            case panel_layout::Kind::menu:
+                break; // the editor's own
+        }
+    }
+
+    // The two without a place.
+    buttonAttachments.push_back (std::make_unique<ButtonAttachment> (tree, PluginProcessor::paramSatPosBtn, satPosButton));
+    buttonAttachments.push_back (std::make_unique<ButtonAttachment> (tree, PluginProcessor::pInfoDump, infoDumpButton));
+    setUpButton (satPosButton, satPosLook);
+    infoDumpButton.setClickingTogglesState (true);
+}
+
+PluginGUI::SliderControl* PluginGUI::findSlider (const char* id) noexcept
+{
+    for (auto& c : sliders)
+        if (std::strcmp (c.row.id, id) == 0)
+            return &c;
+    return nullptr;
+}
+
+PluginGUI::ButtonControl* PluginGUI::findButton (const char* id) noexcept
+{
+    for (auto& c : buttons)
+        if (std::strcmp (c.row.id, id) == 0)
+            return &c;
+    return nullptr;
+}
+
+juce::Slider& PluginGUI::slider (const char* id)
+{
+    auto* c = findSlider (id);
+    jassert (c != nullptr);
+    return *c->slider;
+}
+
+juce::ToggleButton& PluginGUI::button (const char* id)
+{
+    auto* c = findButton (id);
+    jassert (c != nullptr);
+    return *c->button;
+}
+
+LAFs::SliderLAF& PluginGUI::sliderLook (const char* id)
+{
+    auto* c = findSlider (id);
+    return c != nullptr ? *c->look : plainLook;
+}
+
+LAFs::ButtonLAF& PluginGUI::buttonLook (const char* id)
+{
+    auto* c = findButton (id);
+    jassert (c != nullptr);
+    return c != nullptr ? *c->look : satPosLook;
+}
+
 void PluginGUI::setUpSlider (juce::Slider& s, S& look)
 {
     s.addListener (this);
     s.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     s.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 50, 20);
-    if (look.getType() != S::plainSlider)
+    if (look.getPicture() != nullptr)
         s.setLookAndFeel (&look);
     addAndMakeVisible (s);
 }
@@ -117,18 +157,17 @@ void PluginGUI::resized()
     using panel_layout::control;
     using panel_layout::pixels;
 
-    for (const auto& placed : placedButtons)
+    for (auto& c : buttons)
     {
-        placed.button->setBounds (pixels (control (placed.id).design, W, H));
-        placed.look->setGeometry ((float) placed.button->getWidth(), (float) placed.button->getHeight());
+        c.button->setBounds (pixels (c.row.design, W, H));
+        c.look->setGeometry ((float) c.button->getWidth(), (float) c.button->getHeight());
     }
-    for (const auto& placed : placedSliders)
+    for (auto& c : sliders)
     {
-        const auto& row = control (placed.id);
-        auto& s = *placed.slider;
-        s.setBounds (pixels (row.design, W, H));
-        placed.look->setGeometry ((float) s.getWidth(), (float) s.getHeight(), panel_layout::centreDown (row.placement));
-        if (row.placement == panel_layout::Placement::fader)
+        auto& s = *c.slider;
+        s.setBounds (pixels (c.row.design, W, H));
+        c.look->setGeometry ((float) s.getWidth(), (float) s.getHeight(), panel_layout::centreDown (c.row.placement));
+        if (c.row.placement == panel_layout::Placement::fader)
             s.setMouseDragSensitivity (juce::jmax (1, (int) (1.5f * (float) s.getWidth())));
     }
     presetBar.setBounds (pixels (panel_layout::presetBarDesign, W, H));

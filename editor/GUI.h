@@ -39,6 +39,7 @@ public:
     // Stores the current size in the state and tells the host.
     void saveCurrentPluginWindowSize();
 
+    // The look of the knob or box a parameter or stage ID names (the plain look for none).
     LAFs::SliderLAF& getSliderLAFByName (const juce::String& id);
 
     // The momentary stage bypass: while both modifiers are down, the stage under the pointer goes
@@ -52,6 +53,7 @@ public:
     float readLevel (bool combined, Globals::MeasuringPoints, Globals::LevelType, int channel) const noexcept;
 
 private:
+    void buildControls();
     void setUpSlider (juce::Slider&, LAFs::SliderLAF&);
     void setUpButton (juce::ToggleButton&, LAFs::ButtonLAF&);
     void notifyHostOfState();
@@ -62,56 +64,52 @@ private:
     GridMeterGUI meterPanel;
 
 public:
-    // Looks, declared before the controls they draw.
     using B = LAFs::ButtonLAF;
     using S = LAFs::SliderLAF;
-    S plainLook { S::plainSlider, false };
-    B bypassLook { B::bypassBtn, false, false }, phaseLook { B::phaseBtn, false, false }, modLook { B::modBtn, false, false };
-    B abSwitchLook { B::abSwitchBtn, false, false }, abCopyLook { B::abCopyBtn, false, true };
-    S oomphAttnLook { S::attnFader, false }, oomphLook { S::oomphKnob, false };
-    B oomphSwitchLook { B::stageSwitchBtn, false, false };
-    S poomphAttnLook { S::attnFader, false }, poomphLook { S::poomphKnob, false };
-    B poomphSwitchLook { B::stageSwitchBtn, false, false };
-    S sweetFineLook { S::fineFader, false }, sweetLook { S::sweetKnob, false };
-    B sweetSwitchLook { B::stageSwitchBtn, false, false }, o2SwitchLook { B::o2SwitchBtn, false, false };
-    S o2Look { S::fineFader, false }, mixLook { S::mixKnob, false };
-    B routeSwitchLook { B::routeSwitchBtn, false, false };
-    S saturationLook { S::saturationKnob, false };
-    B satPosOutputLook { B::satPosOutputBtn, false, false }, satPosInputLook { B::satPosInputBtn, false, false };
-    B satPosLook { B::satPosOutputBtn, false, false };
-    S gainInLook { S::gainInKnob, false }, mainOutLook { S::mainOutKnob, false };
-    B deltaLook { B::deltaBtn, false, false }, dualMonoLook { B::dualMonoBtn, false, false }, osSwitchLook { B::osSwitchBtn, false, false };
-    S osTypeLook { S::osTypeBox, true };
-    B clipperSwitchLook { B::clipperBtn, false, false };
-    S clipperLook { S::clipperBox, false }, kneeLook { S::kneeBox, false }, clipperOutLook { S::clipperOutBox, false };
-    B storeSizeLook { B::storeSizeBtn, false, true };
 
-    // The controls; knobs are named after their parameter IDs, buttons have no name.
-    juce::ToggleButton bypassButton, phaseButton, modButton, abSwitchButton, abCopyButton, oomphButton, poomphButton,
-        sweetButton, o2Button, routeSwitchButton, satPosOutputButton, satPosInputButton, deltaButton, dualMonoButton,
-        osButton, clipperButton, storeSizeButton, satPosButton, infoDumpButton;
-    juce::Slider oomphAttnSlider { PluginProcessor::pOomphSmoothingSldr }, oomphSlider { PluginProcessor::paramOomphSlider },
-        poomphAttnSlider { PluginProcessor::pPoomphSmoothingSldr }, poomphSlider { PluginProcessor::paramPoomphSlider },
-        sweetFineSlider { PluginProcessor::pSweetFineSlider }, sweetSlider { PluginProcessor::pSweetSlider },
-        o2Slider { PluginProcessor::paramO2Slider }, mixSlider { PluginProcessor::paramMixSlider },
-        saturationSlider { PluginProcessor::paramSaturationSlider }, gainInSlider { PluginProcessor::paramGainInSlider },
-        mainOutSlider { PluginProcessor::paramMainOutSlider }, osTypeSlider { PluginProcessor::pOsTypeSlider },
-        clipperSlider { PluginProcessor::paramClipperSlider }, kneeSlider { PluginProcessor::pKneeSlider },
-        clipperOutSlider { PluginProcessor::pClipperOutGainSlider };
+    // A knob, fader, value box or selector of the layout, with its look (declared first, so the
+    // slider goes before the look it uses).
+    struct SliderControl
+    {
+        const panel_layout::Control& row;
+        std::unique_ptr<S> look;
+        std::unique_ptr<juce::Slider> slider;
+    };
+    // A switch or push button of the layout, with its look.
+    struct ButtonControl
+    {
+        const panel_layout::Control& row;
+        std::unique_ptr<B> look;
+        std::unique_ptr<juce::ToggleButton> button;
+    };
+
+    // The controls the layout places, in its order (the later ones on top), by the row's ID.
+    juce::Slider& slider (const char* id);
+    juce::ToggleButton& button (const char* id);
+    S& sliderLook (const char* id);
+    B& buttonLook (const char* id);
+    const std::vector<SliderControl>& getSliders() const noexcept { return sliders; }
+    const std::vector<ButtonControl>& getButtons() const noexcept { return buttons; }
+
+    // Two buttons without a place: the one behind the saturation-position pair (the pair shows
+    // its state), and the info dump that tells hosts of state that is no parameter.
+    S plainLook;
+    B satPosLook { "satPosOutput", false, false };
+    juce::ToggleButton satPosButton, infoDumpButton;
 
     CrossMovement linkedGains;
-
-    // The controls placed by the layout (looks/PanelLayout), each with its row's ID and its look.
-    struct PlacedSlider { const char* id; juce::Slider* slider; S* look; };
-    struct PlacedButton { const char* id; juce::ToggleButton* button; B* look; };
-    std::vector<PlacedSlider> placedSliders;
-    std::vector<PlacedButton> placedButtons;
 
     PresetManagerGui& getPresetBar() noexcept { return presetBar; }
     GridMeterGUI& getMeterPanel() noexcept { return meterPanel; }
     Meters::BrickwallLimiterGRMeter& getGainReductionMeter() noexcept { return grMeter; }
 
 private:
+    SliderControl* findSlider (const char* id) noexcept;
+    ButtonControl* findButton (const char* id) noexcept;
+
+    std::vector<SliderControl> sliders;
+    std::vector<ButtonControl> buttons;
+
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     std::vector<std::unique_ptr<ButtonAttachment>> buttonAttachments;

@@ -3,7 +3,7 @@
 #include "GUI.h"
 #include "QueuedInput.h"
 
-#include <tuple>
+#include <algorithm>
 
 namespace
 {
@@ -27,14 +27,9 @@ float PluginGUI::readLevel (bool combined, Globals::MeasuringPoints point, Globa
 
 LAFs::SliderLAF& PluginGUI::getSliderLAFByName (const juce::String& id)
 {
-    using P = PluginProcessor;
-    const std::pair<const juce::String*, S*> looks[] = {
-        { &P::pOomphSmoothingSldr, &oomphLook }, { &P::pPoomphSmoothingSldr, &poomphLook }, { &P::pSweetSlider, &sweetLook },
-        { &P::paramO2Slider, &o2Look }, { &P::pKneeSlider, &kneeLook }, { &P::paramSaturationSlider, &saturationLook },
-        { &P::paramClipperSlider, &clipperLook }, { &P::pClipperOutGainSlider, &clipperOutLook } };
-    for (auto [key, look] : looks)
-        if (id.equalsIgnoreCase (*key))
-            return *look;
+    for (auto& c : sliders)
+        if ((c.row.stage != nullptr && id.equalsIgnoreCase (c.row.stage)) || id.equalsIgnoreCase (c.row.parameter))
+            return *c.look;
     return plainLook;
 }
 
@@ -54,59 +49,69 @@ void PluginGUI::notifyHostOfState()
 void PluginGUI::checkTheStateOfRadiobuttons()
 {
     const bool atInput = satPosButton.getToggleState();
-    satPosOutputButton.setToggleState (! atInput, juce::dontSendNotification);
-    satPosOutputButton.setEnabled (atInput);
-    satPosInputButton.setToggleState (atInput, juce::dontSendNotification);
-    satPosInputButton.setEnabled (! atInput);
+    auto& output = button ("satOutput");
+    auto& input = button ("satInput");
+    output.setToggleState (! atInput, juce::dontSendNotification);
+    output.setEnabled (atInput);
+    input.setToggleState (atInput, juce::dontSendNotification);
+    input.setEnabled (! atInput);
 }
 
 void PluginGUI::buttonClicked (juce::Button* b)
 {
-    if (b == &osButton)
+    if (b == &satPosButton)
     {
-        const bool on = osButton.getToggleState();
-        osTypeSlider.setEnabled (on);
-        osTypeSlider.setVisible (on);
-        osTypeSlider.repaint();
+        checkTheStateOfRadiobuttons();
+        button ("satOutput").repaint();
+        button ("satInput").repaint();
+        return;
     }
-    else if (b == &satPosOutputButton || b == &satPosInputButton)
+
+    const auto placed = std::find_if (buttons.begin(), buttons.end(), [b] (const auto& c) { return c.button.get() == b; });
+    if (placed == buttons.end())
+        return;
+    const juce::String id (placed->row.id);
+
+    if (id == "os")
+    {
+        const bool on = b->getToggleState();
+        auto& type = slider ("osType");
+        type.setEnabled (on);
+        type.setVisible (on);
+        type.repaint();
+    }
+    else if (id == "satOutput" || id == "satInput")
     {
         satPosButton.triggerClick();
     }
-    else if (b == &satPosButton)
+    else if (id == "abSwitch")
     {
-        checkTheStateOfRadiobuttons();
-        satPosOutputButton.repaint();
-        satPosInputButton.repaint();
-    }
-    else if (b == &abSwitchButton)
-    {
-        const int s = abSwitchButton.getToggleState() ? 1 : 0;
-        abCopyLook.changeImageOfLAF ((B::ButtonTypes) s, 0);
+        const int s = b->getToggleState() ? 1 : 0;
+        buttonLook ("abCopy").changeImageOfLAF (s, 0);
         processor.abIndex.store (s);
         processor.getStateInformation (processor.abStates[(size_t) s]);
         const auto& other = processor.abStates[(size_t) (1 - s)];
         processor.setStateInformation (other.getData(), (int) other.getSize());
         presetBar.showPresetOfState();
-        repaint (abCopyButton.getBounds());
+        repaint (button ("abCopy").getBounds());
         notifyHostOfState();
     }
-    else if (b == &abCopyButton)
+    else if (id == "abCopy")
     {
-        const int s = abSwitchButton.getToggleState() ? 1 : 0;
+        const int s = button ("abSwitch").getToggleState() ? 1 : 0;
         processor.getStateInformation (processor.abStates[(size_t) s]);
     }
-    else if (b == &clipperButton)
+    else if (id == "clipper")
     {
-        const bool on = clipperButton.getToggleState();
-        for (juce::Component* c : { static_cast<juce::Component*> (&clipperSlider), static_cast<juce::Component*> (&grMeter),
-                                    static_cast<juce::Component*> (&clipperOutSlider), static_cast<juce::Component*> (&kneeSlider) })
+        const bool on = b->getToggleState();
+        for (juce::Component* c : { static_cast<juce::Component*> (&slider ("clipperBox")), static_cast<juce::Component*> (&grMeter),
+                                    static_cast<juce::Component*> (&slider ("clipOut")), static_cast<juce::Component*> (&slider ("knee")) })
         {
             c->setVisible (on);
             c->repaint();
         }
     }
-    else if (b == &storeSizeButton)
+    else if (id == "storeSize")
     {
         saveCurrentPluginWindowSize();
         processor.infoDumpRequest.store (true);
@@ -132,10 +137,11 @@ void PluginGUI::timerCallback (int timerID)
     queued_input::deliver();
 
     const bool showDualMono = processor.getPreparedChannels() >= 2;
-    if (dualMonoButton.isVisible() != showDualMono)
+    auto& dualMono = button ("dualMono");
+    if (dualMono.isVisible() != showDualMono)
     {
-        dualMonoButton.setVisible (showDualMono);
-        dualMonoButton.setEnabled (showDualMono);
+        dualMono.setVisible (showDualMono);
+        dualMono.setEnabled (showDualMono);
     }
 
     if (processor.infoDumpRequest.exchange (false))
@@ -144,15 +150,13 @@ void PluginGUI::timerCallback (int timerID)
         notifyHostOfState();
     }
 
-    using P = PluginProcessor;
-    const std::tuple<juce::Slider*, const juce::String*, int> stages[] = {
-        { &oomphSlider, &P::pOomphSmoothingSldr, P::oomphStage }, { &poomphSlider, &P::pPoomphSmoothingSldr, P::poomphStage },
-        { &sweetSlider, &P::pSweetSlider, P::sweetStage }, { &o2Slider, &P::paramO2Slider, P::o2Stage },
-        { &kneeSlider, &P::pKneeSlider, P::kneeStage }, { &saturationSlider, &P::paramSaturationSlider, P::saturationStage } };
-    for (auto [slider, id, stage] : stages)
-        disableParam (*slider, *id, stage);
-    for (auto [slider, id, stage] : stages)
-        enableParam (*slider, *id, stage);
+    // The momentary stage bypass: the knobs of switchable stages, each under its stage's ID.
+    for (auto& c : sliders)
+        if (c.row.stage != nullptr)
+            disableParam (*c.slider, c.row.stage, PluginProcessor::stageOf (c.row.stage));
+    for (auto& c : sliders)
+        if (c.row.stage != nullptr)
+            enableParam (*c.slider, c.row.stage, PluginProcessor::stageOf (c.row.stage));
 
     // The one tick of an idle editor drives every display: the meter panel and, while the
     // clipper shows, its gain-reduction box. Each repaints only what changed.
@@ -186,16 +190,13 @@ void PluginGUI::enableParam (juce::Component& c, const juce::String& id, int sta
 
 void PluginGUI::mouseDown (const juce::MouseEvent& e)
 {
-    // Option-click (Alt-click) puts the knee and clipper boxes back to their defaults.
+    // Option-click (Alt-click) puts the boxes that allow it back to their defaults.
     if (e.originalComponent == nullptr || ! e.mods.isAltDown())
         return;
-    const auto name = e.originalComponent->getName();
-    if (name != PluginProcessor::pKneeSlider && name != PluginProcessor::paramClipperSlider)
+    const auto placed = std::find_if (sliders.begin(), sliders.end(),
+                                      [&e] (const auto& c) { return c.slider.get() == e.originalComponent; });
+    if (placed == sliders.end() || (placed->row.behaviour & panel_layout::altClickDefault) == 0)
         return;
-    auto* slider = dynamic_cast<juce::Slider*> (e.originalComponent);
-    auto& look = getSliderLAFByName (name);
-    if (slider == nullptr || look.getType() == S::plainSlider)
-        return;
-    if (auto* parameter = processor.getValueTreeState().getParameter (name))
-        slider->setValue (parameter->convertFrom0to1 (parameter->getDefaultValue()), juce::sendNotificationAsync);
+    if (auto* parameter = processor.getValueTreeState().getParameter (placed->row.parameter))
+        placed->slider->setValue (parameter->convertFrom0to1 (parameter->getDefaultValue()), juce::sendNotificationAsync);
 }

@@ -58,7 +58,7 @@ public:
 private:
     void showAbout();
 
-    LAFs::ButtonLAF menuLookAndFeel { LAFs::ButtonLAF::menuBtn, false, true };
+    LAFs::ButtonLAF menuLookAndFeel { panel_layout::control ("menu") };
     juce::ToggleButton menuButton;
     PluginGUI mainPanel;
     juce::PopupMenu menu;

@@ -73,10 +73,10 @@ private:
 
     int shownRedDot = 0;
     PresetList presetBox;
-    LAFs::ButtonLAF saveLook { LAFs::ButtonLAF::presetSaveBtn, false, true };
-    LAFs::ButtonLAF saveAsLook { LAFs::ButtonLAF::presetSaveAsBtn, true, true };
-    LAFs::ButtonLAF previousLook { LAFs::ButtonLAF::presetPrevBtn, true, true };
-    LAFs::ButtonLAF nextLook { LAFs::ButtonLAF::presetNextBtn, true, true };
+    LAFs::ButtonLAF saveLook { "presetSave", false, true };
+    LAFs::ButtonLAF saveAsLook { "presetSaveAs", true, true };
+    LAFs::ButtonLAF previousLook { "presetPrev", true, true };
+    LAFs::ButtonLAF nextLook { "presetNext", true, true };
     PluginProcessor& processor;
     juce::ToggleButton saveButton, saveAsButton, previousButton, nextButton;
     ComboBoxLAF comboLookAndFeel;

@@ -7,6 +7,11 @@ namespace LAFs
 {
 namespace
 {
+juce::String stripName (const char* picture)
+{
+    return juce::String (picture) + "_png";
+}
+
 int framesOf (const char* imageName)
 {
     const auto* image = image_table::find (imageName);
@@ -14,39 +19,17 @@ int framesOf (const char* imageName)
 }
 } // namespace
 
-const char* ButtonLAF::imageNameOf (ButtonTypes type)
+ButtonLAF::ButtonLAF (const char* pictureName, bool shouldBlink, bool isMomentary, bool shouldBeHalfSize)
+    : picture (pictureName), halfSize (shouldBeHalfSize), blink (shouldBlink), momentary (isMomentary),
+      frameCount (framesOf (stripName (pictureName).toRawUTF8())),
+      frames (ImageCatalogue::frames (stripName (pictureName).toRawUTF8(), frameCount)),
+      stripKey (PrescaledImage::keyFor (stripName (pictureName).toRawUTF8()))
 {
-    switch (type)
-    {
-        case stageSwitchBtn:  return "stageSwitch_png";
-        case o2SwitchBtn:     return "o2Switch_png";
-        case bypassBtn:       return "bypassButton_png";
-        case phaseBtn:        return "phaseButton_png";
-        case deltaBtn:        return "deltaButton_png";
-        case osSwitchBtn:     return "osButton_png";
-        case satPosOutputBtn: return "satPosOutput_png";
-        case satPosInputBtn:  return "satPosInput_png";
-        case modBtn:          return "modButton_png";
-        case dualMonoBtn:     return "dualMonoButton_png";
-        case abSwitchBtn:     return "abSwitch_png";
-        case abCopyBtn:       return "abCopy_png";
-        case menuBtn:         return "menuButton_png";
-        case clipperBtn:      return "clipperButton_png";
-        case routeSwitchBtn:  return "routeSwitch_png";
-        case presetSaveBtn:   return "presetSave_png";
-        case presetSaveAsBtn: return "presetSaveAs_png";
-        case presetPrevBtn:   return "presetPrev_png";
-        case presetNextBtn:   return "presetNext_png";
-        case storeSizeBtn:    return "storeSize_png";
-    }
-    return "";
 }
 
-ButtonLAF::ButtonLAF (ButtonTypes buttonType, bool shouldBlink, bool isMomentary)
-    : type (buttonType), blink (shouldBlink), momentary (isMomentary),
-      frameCount (framesOf (imageNameOf (buttonType))),
-      frames (ImageCatalogue::frames (imageNameOf (buttonType), frameCount)),
-      stripKey (PrescaledImage::keyFor (imageNameOf (buttonType)))
+ButtonLAF::ButtonLAF (const panel_layout::Control& row)
+    : ButtonLAF (row.image, false, (row.behaviour & panel_layout::momentary) != 0,
+                 row.placement == panel_layout::Placement::halfButton)
 {
 }
 
@@ -80,7 +63,7 @@ void ButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool
 void ButtonLAF::setGeometry (float w, float h)
 {
     buttonSize = { w, h };
-    if (type == routeSwitchBtn)
+    if (halfSize)
         drawArea = { w / 2.0f, h / 2.0f, w / 2.0f, h / 2.0f };
     else
         drawArea = { w, h, w / 2.0f, h / 2.0f };
@@ -124,11 +107,11 @@ void ButtonLAF::timerCallback (int timerID)
     }
 }
 
-void ButtonLAF::changeImageOfLAF (ButtonTypes slot, int)
+void ButtonLAF::changeImageOfLAF (int slot, int)
 {
-    if (type != abCopyBtn)
+    if (frameCount < 4)
         return;
-    const bool slotA = (int) slot == 0;
+    const bool slotA = slot == 0;
     offFrame = slotA ? 0 : 2;
     onFrame = slotA ? 1 : 3;
 }

@@ -5,6 +5,7 @@
 // itself off again shortly after its release; a blinking one alternates its on-look every half
 // second from its first release on.
 
+#include "PanelLayout.h"
 #include "PrescaledImage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,31 +18,11 @@ class ButtonLAF : public juce::Component,
                   public juce::Button::Listener
 {
 public:
-    enum ButtonTypes
-    {
-        stageSwitchBtn = 2,
-        o2SwitchBtn = 3,
-        bypassBtn = 4,
-        phaseBtn = 5,
-        deltaBtn = 6,
-        osSwitchBtn = 7,
-        satPosOutputBtn = 9,
-        satPosInputBtn = 10,
-        modBtn = 13,
-        dualMonoBtn = 14,
-        abSwitchBtn = 16,
-        abCopyBtn = 17,
-        menuBtn = 18,
-        clipperBtn = 21,
-        routeSwitchBtn = 22,
-        presetSaveBtn = 23,
-        presetSaveAsBtn = 24,
-        presetPrevBtn = 25,
-        presetNextBtn = 26,
-        storeSizeBtn = 27
-    };
-
-    ButtonLAF (ButtonTypes type, bool blink, bool momentary);
+    // `picture` names a strip of the image table (without its "_png"); a half-size look draws it at
+    // half the button's size, centred.
+    ButtonLAF (const char* picture, bool blink, bool momentary, bool halfSize = false);
+    // The look a row of the panel's layout describes.
+    explicit ButtonLAF (const panel_layout::Control& row);
     ~ButtonLAF() override;
 
     void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool highlighted, bool down) override;
@@ -51,14 +32,12 @@ public:
     void timerCallback (int timerID) override;
     void buttonClicked (juce::Button*) override {}
 
-    // The A/B copy button's symbol for the active slot: 0 is A, anything else B.
-    void changeImageOfLAF (ButtonTypes slot, int unused);
+    // For a four-frame strip (the A/B copy button): the symbol of the active slot, 0 is A,
+    // anything else B.
+    void changeImageOfLAF (int slot, int unused);
 
-    // The image's name in the catalogue for a type.
-    static const char* imageNameOf (ButtonTypes type);
-
-    // Hands over a button's new size: the image fills the button (the route switch's image is
-    // half its size, centred), and the next draw sets up again.
+    // Hands over a button's new size: the image fills the button (or half of it, centred), and the
+    // next draw sets up again.
     void setGeometry (float width, float height);
 
     // Geometry, handed over by the panel after every layout.
@@ -71,12 +50,13 @@ public:
     juce::Image imageShown (bool on) const { return frames[on ? onFrame : offFrame]; }
     const juce::Array<juce::Image>& getFrames() const noexcept { return frames; }
     juce::Rectangle<float> getImageArea() const noexcept { return imageArea; }
-    ButtonTypes getType() const noexcept { return type; }
+    const char* getPicture() const noexcept { return picture; }
 
 private:
     enum TimerIDs { releaseTimer = 3, blinkTimer = 4 };
 
-    const ButtonTypes type;
+    const char* const picture;
+    const bool halfSize;
     bool blinkPhase = true;
     const bool blink;
     juce::Button* button = nullptr;

@@ -1,46 +1,62 @@
 #include "PanelLayout.h"
 
+#include "utilities/ParameterIds.h"
+
 namespace panel_layout
 {
 const std::vector<Control>& controls()
 {
     using P = Placement;
+    using K = Kind;
+    namespace id = ParameterIds;
+    // Value text below the knob's printed scale, between a fader's track and its caption, or in
+    // the box: each clear of any power button, so it covers nothing the user reads.
+    const TextArea lowKnob { 0.04f, 0.845f, 0.84f, 0.99f };   // power button at the right
+    const TextArea sweetKnob { 0.25f, 0.845f, 0.95f, 0.99f }; // power button at the left
+    const TextArea mixKnob { 0.05f, 0.845f, 0.95f, 0.955f };  // above ROUTE
+    const TextArea gainKnob { 0.10f, 0.865f, 0.90f, 1.0f };
+    const TextArea ring { 0.27f, 0.825f, 0.73f, 0.905f };     // in the gap of the saturation ring
+    const TextArea fader { 0.05f, 0.855f, 0.95f, 0.925f };
+    const TextArea boxLeft { 0.0f, 0.05f, 0.6f, 0.95f };
+    const TextArea boxRight { 0.4f, 0.05f, 1.0f, 0.95f };
+    const TextArea none = belowTheControl;
+
     static const std::vector<Control> table {
-        //  id            parameter                       picture           placement       rectangle (design units)
-        { "bypass",       "vx_korv_bypass_btn",           "bypassButton",   P::button,      { 1.5f, 2.5f, 30.0f, 19.0f } },
-        { "phase",        "vx_korv_phase_btn",            "phaseButton",    P::button,      { 33.0f, 2.5f, 29.0f, 19.0f } },
-        { "mod",          "vx_korv_mod_sldr",             "modButton",      P::button,      { 65.0f, 2.5f, 32.5f, 19.0f } },
-        { "abSwitch",     nullptr,                        "abSwitch",       P::button,      { 392.5f, 2.5f, 48.0f, 19.0f } },
-        { "abCopy",       nullptr,                        "abCopy",         P::button,      { 442.0f, 2.5f, 32.0f, 19.0f } },
-        { "menu",         nullptr,                        "menuButton",     P::button,      { 481.5f, 2.5f, 31.0f, 19.0f } },
-        { "oomphAttn",    "vx_korv_oomphsmoothing_sldr",  "attnFader",      P::fader,       { 9.5f, 46.5f, 44.0f, 120.0f } },
-        { "oomph",        "vx_korv_oomph_sldr",           "oomphKnob",      P::knob,        { 45.5f, 63.0f, 66.5f, 87.5f } },
-        { "oomphSwitch",  "vx_korv_oomph_btn",            "stageSwitch",    P::button,      { 99.5f, 124.5f, 39.0f, 39.0f } },
-        { "poomphAttn",   "vx_korv_poomphsmoothing_sldr", "attnFader",      P::fader,       { 9.5f, 240.5f, 44.0f, 120.0f } },
-        { "poomph",       "vx_korv_poomph_sldr",          "poomphKnob",     P::knob,        { 45.0f, 256.5f, 66.5f, 87.5f } },
-        { "poomphSwitch", "vx_korv_poomph_btn",           "stageSwitch",    P::button,      { 99.0f, 318.5f, 39.0f, 39.0f } },
-        { "sweetFine",    "vx_korv_sweetfine_sldr",       "fineFader",      P::fader,       { 467.0f, 46.0f, 44.0f, 120.0f } },
-        { "sweet",        "vx_korv_sweet_sldr",           "sweetKnob",      P::knob,        { 407.5f, 63.0f, 66.5f, 87.5f } },
-        { "sweetSwitch",  "vx_korv_sweet_btn",            "stageSwitch",    P::button,      { 387.5f, 124.5f, 39.0f, 39.0f } },
-        { "o2Switch",     "vx_korv_o2_btn",               "o2Switch",       P::button,      { 470.0f, 195.0f, 39.0f, 39.0f } },
-        { "o2",           "vx_korv_o2_sldr",              "fineFader",      P::fader,       { 467.0f, 239.5f, 44.0f, 120.0f } },
-        { "mix",          "vx_korv_mix_sldr",             "mixKnob",        P::knob,        { 407.0f, 256.5f, 67.0f, 87.5f } },
-        { "route",        "vx_korv_routswitch_btn",       "routeSwitch",    P::halfButton,  { 420.5f, 350.5f, 42.0f, 14.0f } },
-        { "saturation",   "vx_korv_saturation_sldr",      "saturationKnob", P::knobCentred, { 190.5f, 385.0f, 142.5f, 140.5f } },
-        { "satOutput",    nullptr,                        "satPosOutput",   P::button,      { 144.0f, 399.5f, 36.0f, 36.0f } },
-        { "satInput",     nullptr,                        "satPosInput",    P::button,      { 339.0f, 399.5f, 36.0f, 36.0f } },
-        { "gainIn",       "vx_korv_gainin_sldr",          "gainInKnob",     P::knob,        { 75.0f, 437.0f, 54.0f, 72.5f } },
-        { "mainOut",      "vx_korv_mainout_sldr",         "mainOutKnob",    P::knob,        { 392.0f, 437.0f, 54.0f, 72.5f } },
-        { "delta",        "vx_korv_delta_Btn",            "deltaButton",    P::button,      { 449.0f, 492.5f, 16.0f, 16.0f } },
-        { "dualMono",     "vx_korv_dualmono_btn",         "dualMonoButton", P::button,      { 1.5f, 530.0f, 30.0f, 19.0f } },
-        { "os",           "vx_korv_os_btn",               "osButton",       P::button,      { 33.5f, 530.0f, 30.0f, 19.0f } },
-        { "osType",       "vx_korv_ostype_btn",           "osTypeSelector", P::knobCentred, { 65.5f, 530.0f, 38.5f, 19.0f } },
-        { "clipper",      "vx_korv_clipper_btn",          "clipperButton",  P::button,      { 150.0f, 530.0f, 34.5f, 19.0f } },
-        { "clipperBox",   "vx_korv_clipper_sldr",         "clipperBox",     P::knobCentred, { 186.0f, 530.0f, 58.0f, 19.0f } },
-        { "gr",           nullptr,                        "grReadout",      P::button,      { 246.0f, 530.0f, 58.0f, 19.0f } },
-        { "knee",         "vx_korv_clip_knee_sldr",       "kneeBox",        P::knobCentred, { 306.0f, 530.0f, 58.0f, 19.0f } },
-        { "clipOut",      "vx_korv_clipperoutgain_sldr",  "clipperOutBox",  P::knobCentred, { 366.0f, 530.0f, 58.0f, 19.0f } },
-        { "storeSize",    nullptr,                        "storeSize",      P::button,      { 477.5f, 535.0f, 32.5f, 15.0f } },
+        //  id            kind         parameter          picture           placement       rectangle (design units)                value text behaviour                              stage bypass
+        { "bypass",       K::button,   id::bypass,        "bypassButton",   P::button,      { 1.5f, 2.5f, 30.0f, 19.0f },        none,     plain,                                 nullptr },
+        { "phase",        K::button,   id::phase,         "phaseButton",    P::button,      { 33.0f, 2.5f, 29.0f, 19.0f },       none,     plain,                                 nullptr },
+        { "mod",          K::button,   id::mod,           "modButton",      P::button,      { 65.0f, 2.5f, 32.5f, 19.0f },       none,     plain,                                 nullptr },
+        { "abSwitch",     K::button,   nullptr,           "abSwitch",       P::button,      { 392.5f, 2.5f, 48.0f, 19.0f },      none,     plain,                                 nullptr },
+        { "abCopy",       K::button,   nullptr,           "abCopy",         P::button,      { 442.0f, 2.5f, 32.0f, 19.0f },      none,     momentary,                             nullptr },
+        { "menu",         K::menu,     nullptr,           "menuButton",     P::button,      { 481.5f, 2.5f, 31.0f, 19.0f },      none,     momentary,                             nullptr },
+        { "oomphAttn",    K::knob,     id::oomphAttn,     "attnFader",      P::fader,       { 9.5f, 46.5f, 44.0f, 120.0f },      fader,    plain,                                 nullptr },
+        { "oomph",        K::knob,     id::oomph,         "oomphKnob",      P::knob,        { 45.5f, 63.0f, 66.5f, 87.5f },      lowKnob,  plain,                                 id::oomphAttn },
+        { "oomphSwitch",  K::button,   id::oomphSwitch,   "stageSwitch",    P::button,      { 99.5f, 124.5f, 39.0f, 39.0f },     none,     plain,                                 nullptr },
+        { "poomphAttn",   K::knob,     id::poomphAttn,    "attnFader",      P::fader,       { 9.5f, 240.5f, 44.0f, 120.0f },     fader,    plain,                                 nullptr },
+        { "poomph",       K::knob,     id::poomph,        "poomphKnob",     P::knob,        { 45.0f, 256.5f, 66.5f, 87.5f },     lowKnob,  plain,                                 id::poomphAttn },
+        { "poomphSwitch", K::button,   id::poomphSwitch,  "stageSwitch",    P::button,      { 99.0f, 318.5f, 39.0f, 39.0f },     none,     plain,                                 nullptr },
+        { "sweetFine",    K::knob,     id::sweetFine,     "fineFader",      P::fader,       { 467.0f, 46.0f, 44.0f, 120.0f },    fader,    plain,                                 nullptr },
+        { "sweet",        K::knob,     id::sweet,         "sweetKnob",      P::knob,        { 407.5f, 63.0f, 66.5f, 87.5f },     sweetKnob, plain,                                id::sweet },
+        { "sweetSwitch",  K::button,   id::sweetSwitch,   "stageSwitch",    P::button,      { 387.5f, 124.5f, 39.0f, 39.0f },    none,     plain,                                 nullptr },
+        { "o2Switch",     K::button,   id::o2Switch,      "o2Switch",       P::button,      { 470.0f, 195.0f, 39.0f, 39.0f },    none,     plain,                                 nullptr },
+        { "o2",           K::knob,     id::o2,            "fineFader",      P::fader,       { 467.0f, 239.5f, 44.0f, 120.0f },   fader,    plain,                                 id::o2 },
+        { "mix",          K::knob,     id::mix,           "mixKnob",        P::knob,        { 407.0f, 256.5f, 67.0f, 87.5f },    mixKnob,  plain,                                 nullptr },
+        { "route",        K::button,   id::route,         "routeSwitch",    P::halfButton,  { 420.5f, 350.5f, 42.0f, 14.0f },    none,     plain,                                 nullptr },
+        { "saturation",   K::knob,     id::saturation,    "saturationKnob", P::knobCentred, { 190.5f, 385.0f, 142.5f, 140.5f },  ring,     plain,                                 id::saturation },
+        { "satOutput",    K::button,   nullptr,           "satPosOutput",   P::button,      { 144.0f, 399.5f, 36.0f, 36.0f },    none,     plain,                                 nullptr },
+        { "satInput",     K::button,   nullptr,           "satPosInput",    P::button,      { 339.0f, 399.5f, 36.0f, 36.0f },    none,     plain,                                 nullptr },
+        { "gainIn",       K::knob,     id::gainIn,        "gainInKnob",     P::knob,        { 75.0f, 437.0f, 54.0f, 72.5f },     gainKnob, linkedGain,                            nullptr },
+        { "mainOut",      K::knob,     id::mainOut,       "mainOutKnob",    P::knob,        { 392.0f, 437.0f, 54.0f, 72.5f },    gainKnob, linkedGain,                            nullptr },
+        { "delta",        K::button,   id::delta,         "deltaButton",    P::button,      { 449.0f, 492.5f, 16.0f, 16.0f },    none,     plain,                                 nullptr },
+        { "dualMono",     K::button,   id::dualMono,      "dualMonoButton", P::button,      { 1.5f, 530.0f, 30.0f, 19.0f },      none,     plain,                                 nullptr },
+        { "os",           K::button,   id::osSwitch,      "osButton",       P::button,      { 33.5f, 530.0f, 30.0f, 19.0f },     none,     plain,                                 nullptr },
+        { "osType",       K::selector, id::osType,        "osTypeSelector", P::knobCentred, { 65.5f, 530.0f, 38.5f, 19.0f },     none,     plain,                                 nullptr },
+        { "clipper",      K::button,   id::clipperSwitch, "clipperButton",  P::button,      { 150.0f, 530.0f, 34.5f, 19.0f },    none,     plain,                                 nullptr },
+        { "clipperBox",   K::valueBox, id::clipper,       "clipperBox",     P::knobCentred, { 186.0f, 530.0f, 58.0f, 19.0f },    boxLeft,  reversedFrames | altClickDefault,      nullptr },
+        { "gr",           K::readout,  nullptr,           "grReadout",      P::button,      { 246.0f, 530.0f, 58.0f, 19.0f },    none,     plain,                                 nullptr },
+        { "knee",         K::valueBox, id::clipKnee,      "kneeBox",        P::knobCentred, { 306.0f, 530.0f, 58.0f, 19.0f },    boxRight, altClickDefault,                       id::clipKnee },
+        { "clipOut",      K::valueBox, id::clipperOutGain, "clipperOutBox", P::knobCentred, { 366.0f, 530.0f, 58.0f, 19.0f },    boxRight, plain,                                 nullptr },
+        { "storeSize",    K::button,   nullptr,           "storeSize",      P::button,      { 477.5f, 535.0f, 32.5f, 15.0f },    none,     momentary,                             nullptr },
     };
     return table;
 }

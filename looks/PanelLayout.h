@@ -26,13 +26,47 @@ enum class Placement
 // How far down its rectangle a knob's or fader's picture is centred (a fraction of its height).
 float centreDown (Placement) noexcept;
 
+// What a control is: the panel builds a knob or fader (a film strip turned by dragging, its
+// value shown on hover), a value box (an LCD-style box, edited by double-click), a selector
+// (stepped by clicks) or a switch from it; the readout and the menu button are drawn by others.
+enum class Kind
+{
+    knob,
+    valueBox,
+    selector,
+    button,
+    readout,
+    menu
+};
+
+// The few behaviours beyond editing a parameter.
+enum Behaviour : unsigned
+{
+    plain = 0,
+    momentary = 1u << 0,       // a button that switches itself off shortly after its release
+    reversedFrames = 1u << 1,  // a value box whose strip runs from its top value down
+    altClickDefault = 1u << 2, // Alt-click (Option-click) puts the parameter back to its default
+    linkedGain = 1u << 3       // Shift-dragging one linked knob moves the other the other way
+};
+
+// Where a control's value text sits, as fractions of its rectangle.
+struct TextArea
+{
+    float left, top, right, bottom;
+};
+inline constexpr TextArea belowTheControl { 0.0f, 0.75f, 1.0f, 1.0f };
+
 struct Control
 {
     const char* id;
+    Kind kind;
     const char* parameter; // the parameter the control is attached to (nullptr: none)
     const char* image;     // its picture in the image table
     Placement placement;
     juce::Rectangle<float> design;
+    TextArea text;         // where its value shows (knobs, faders and value boxes)
+    unsigned behaviour;    // Behaviour flags
+    const char* stage;     // the ID the processor's momentary stage bypass takes (nullptr: none)
 };
 
 // Every control with a picture, the gain-reduction readout and the menu button included.

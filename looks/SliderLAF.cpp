@@ -10,44 +10,30 @@ namespace
 int nearest (float v) noexcept { return juce::roundToInt (v); }
 } // namespace
 
-const char* SliderLAF::imageNameOf (SliderTypes type)
+int SliderLAF::frameCountOf (const char* picture)
 {
-    switch (type)
-    {
-        case mainOutKnob:    return "mainOutKnob_png";
-        case gainInKnob:     return "gainInKnob_png";
-        case saturationKnob: return "saturationKnob_png";
-        case oomphKnob:      return "oomphKnob_png";
-        case poomphKnob:     return "poomphKnob_png";
-        case sweetKnob:      return "sweetKnob_png";
-        case mixKnob:        return "mixKnob_png";
-        case clipperBox:     return "clipperBox_png";
-        case osTypeBox:      return "osTypeSelector_png";
-        case clipperOutBox:  return "clipperOutBox_png";
-        case attnFader:      return "attnFader_png";
-        case fineFader:      return "fineFader_png";
-        case kneeBox:        return "kneeBox_png";
-        case plainSlider:    break;
-    }
-    return nullptr;
-}
-
-int SliderLAF::frameCountOf (SliderTypes type)
-{
-    const auto* image = image_table::find (imageNameOf (type));
+    const auto* image = picture != nullptr ? image_table::find ((juce::String (picture) + "_png").toRawUTF8()) : nullptr;
     return image != nullptr ? image->frames : 100;
 }
 
-SliderLAF::SliderLAF (SliderTypes sliderType, bool shouldClickStep)
-    : type (sliderType), clickStep (shouldClickStep), frameCount (frameCountOf (sliderType))
+SliderLAF::SliderLAF()
+    : picture (nullptr), clickStep (false), textArea (panel_layout::belowTheControl), frameCount (frameCountOf (nullptr))
 {
-    if (const auto* name = imageNameOf (type))
-    {
-        stripKey = PrescaledImage::keyFor (name);
-        pack = ImageCatalogue::framePack (name);
-        if (pack == nullptr)
-            frames = ImageCatalogue::frames (name, frameCount);
-    }
+    frames.resize (frameCount);
+}
+
+SliderLAF::SliderLAF (const panel_layout::Control& row)
+    : picture (row.image), clickStep (row.kind == panel_layout::Kind::selector), textArea (row.text),
+      frameCount (frameCountOf (row.image))
+{
+    reverseFrames = (row.behaviour & panel_layout::reversedFrames) != 0;
+    isValueBox = row.kind == panel_layout::Kind::valueBox ? 1 : 0;
+
+    const auto name = juce::String (picture) + "_png";
+    stripKey = PrescaledImage::keyFor (name);
+    pack = ImageCatalogue::framePack (name.toRawUTF8());
+    if (pack == nullptr)
+        frames = ImageCatalogue::frames (name.toRawUTF8(), frameCount);
     if (pack == nullptr && frames.isEmpty())
         frames.resize (frameCount);
 }
@@ -87,7 +73,7 @@ void SliderLAF::setUp (juce::Slider& s)
     {
         s.onValueChange = [this]
         {
-            if (slider != nullptr && type != plainSlider)
+            if (slider != nullptr && picture != nullptr)
                 slider->setEnabled (false);
         };
         if (textBox != nullptr)
@@ -173,8 +159,7 @@ juce::Label* SliderLAF::createSliderTextBox (juce::Slider& s)
     textBox = label;
     label->setJustificationType (juce::Justification::centred);
 
-    const bool lcdBox = type == clipperBox || type == clipperOutBox || type == kneeBox;
-    if (lcdBox)
+    if (isValueBox != 0)
     {
         font.setHeight (juce::jmax (1.0f, knobSize.w * 0.25f));
     }
@@ -203,22 +188,7 @@ juce::Rectangle<float> SliderLAF::valueBoxArea() const noexcept
     auto area = [W, H] (float x0, float y0, float x1, float y1)
     { return juce::Rectangle<float> (x0 * W, y0 * H, (x1 - x0) * W, (y1 - y0) * H); };
 
-    switch (type)
-    {
-        case oomphKnob:
-        case poomphKnob:     return area (0.04f, 0.845f, 0.84f, 0.99f);  // power button at the right
-        case sweetKnob:      return area (0.25f, 0.845f, 0.95f, 0.99f);  // power button at the left
-        case mixKnob:        return area (0.05f, 0.845f, 0.95f, 0.955f); // above ROUTE
-        case gainInKnob:
-        case mainOutKnob:    return area (0.10f, 0.865f, 0.90f, 1.0f);
-        case saturationKnob: return area (0.27f, 0.825f, 0.73f, 0.905f); // in the gap of the ring
-        case attnFader:
-        case fineFader:      return area (0.05f, 0.855f, 0.95f, 0.925f); // below the ticks, above the caption
-        case clipperBox:     return area (0.0f, 0.05f, 0.6f, 0.95f);
-        case clipperOutBox:
-        case kneeBox:        return area (0.4f, 0.05f, 1.0f, 0.95f);
-        default:             return area (0.0f, 0.75f, 1.0f, 1.0f);
-    }
+    return { textArea.left * W, textArea.top * H, (textArea.right - textArea.left) * W, (textArea.bottom - textArea.top) * H };
 }
 
 juce::Slider::SliderLayout SliderLAF::getSliderLayout (juce::Slider&)
@@ -233,7 +203,7 @@ void SliderLAF::fillTextEditorBackground (juce::Graphics&, int, int, juce::TextE
 {
     editor.setJustification (juce::Justification::centred);
     juce::Font f (14.0f, juce::Font::plain);
-    const bool valueBoxType = type == clipperBox || type == clipperOutBox || type == kneeBox;
+    const bool valueBoxType = isValueBox != 0;
     f.setHeight (valueBoxType ? font.getHeight() : 0.95f * font.getHeight());
     f.setHorizontalScale (valueBoxType ? 0.7f : 0.95f);
     editor.applyFontToAllText (f);
@@ -262,7 +232,7 @@ void SliderLAF::mouseExit (const juce::MouseEvent&)
 
 void SliderLAF::timerCallback (int timerID)
 {
-    if (slider == nullptr || textBox == nullptr || type == plainSlider)
+    if (slider == nullptr || textBox == nullptr || picture == nullptr)
         return;
 
     textBox->setEditable (textBox->getAlpha() >= 0.01f, false, false);
@@ -310,7 +280,7 @@ void SliderLAF::timerCallback (int timerID)
 
 void SliderLAF::mouseDown (const juce::MouseEvent& e)
 {
-    if (type == plainSlider || slider == nullptr)
+    if (picture == nullptr || slider == nullptr)
         return;
 
     // Ctrl+left-drag or any right-drag: the slow, fine drag.

@@ -6,6 +6,7 @@
 // fine-adjustment drag, the click-stepping of the oversampling-type box and the double-click
 // editing of value boxes.
 
+#include "PanelLayout.h"
 #include "PrescaledImage.h"
 #include "resources/FramePack.h"
 
@@ -21,30 +22,15 @@ class SliderLAF : public juce::Component,
                   public juce::Slider::Listener
 {
 public:
-    enum SliderTypes
-    {
-        plainSlider = 0,
-        mainOutKnob = 1,
-        gainInKnob = 2,
-        saturationKnob = 3,
-        oomphKnob = 4,
-        poomphKnob = 5,
-        sweetKnob = 6,
-        mixKnob = 8,
-        clipperBox = 9,
-        osTypeBox = 10,
-        clipperOutBox = 11,
-        attnFader = 12,
-        fineFader = 13,
-        kneeBox = 14
-    };
-
-    SliderLAF (SliderTypes type, bool clickStep);
+    // A plain slider, drawn by the framework.
+    SliderLAF();
+    // The look a row of the panel's layout describes: its picture, its kind (knob or fader,
+    // value box, click-stepped selector), where its value shows and its frame order.
+    explicit SliderLAF (const panel_layout::Control& row);
     ~SliderLAF() override;
 
-    // The strip's name and frame count for a type (none for plainSlider).
-    static const char* imageNameOf (SliderTypes type);
-    static int frameCountOf (SliderTypes type);
+    // The strip's frame count for a picture of the image table (100 when it has none).
+    static int frameCountOf (const char* picture);
 
     // The frame shown at a proportional position, as the draw chooses it.
     int frameIndexFor (float proportion, double value, bool editing) const noexcept;
@@ -73,7 +59,8 @@ public:
     bool keyPressed (const juce::KeyPress&, juce::Component*) override;
     void sliderValueChanged (juce::Slider*) override {}
 
-    SliderTypes getType() const noexcept { return type; }
+    // The picture's name in the image table, or nullptr for a plain slider.
+    const char* getPicture() const noexcept { return picture; }
     // Frame k of the look's strip (decoded when first drawn, for packed strips), and its count.
     juce::Image getFrame (int k) const;
     int getNumFrames() const noexcept { return frameCount; }
@@ -102,8 +89,9 @@ private:
     bool isKnob() const noexcept { return ! clickStep && isValueBox == 0; }
     bool isBeingEdited() const noexcept { return textBox != nullptr && textBox->isBeingEdited(); }
 
-    const SliderTypes type;
+    const char* const picture;
     const bool clickStep;
+    const panel_layout::TextArea textArea;
     const int frameCount;
     std::shared_ptr<FramePack> pack; // the knob, fader and value-box strips
     juce::Array<juce::Image> frames;  // the small strips, decoded whole

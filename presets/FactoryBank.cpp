@@ -4,6 +4,7 @@
 #include "PresetManager.h"
 #include "PresetName.h"
 #include "utilities/Globals.h"
+#include "utilities/ParameterIds.h"
 
 #include <map>
 
@@ -13,29 +14,29 @@ namespace
 {
 // Plain values: SATURATION 0.35 shows as 35 %, MIX 0.5 as 50 %D; OS TYPE 0 VINTG, 1 INTEL,
 // 2 HD; "Sat. @" 0 OUTPUT, 1 INPUT; ROUTE 0 PRE, 1 POST; switches 0 off, 1 on.
-constexpr const char* drive = "vx_korv_gainin_sldr";
-constexpr const char* out = "vx_korv_mainout_sldr";
-constexpr const char* sat = "vx_korv_saturation_sldr";
-constexpr const char* satAt = "vx_korv_satpos_btn";
-constexpr const char* mix = "vx_korv_mix_sldr";
-constexpr const char* route = "vx_korv_routswitch_btn";
-constexpr const char* osType = "vx_korv_ostype_btn";
-constexpr const char* mod = "vx_korv_mod_sldr";
-constexpr const char* oomphOn = "vx_korv_oomph_btn";
-constexpr const char* oomph = "vx_korv_oomph_sldr";
-constexpr const char* oomphAttn = "vx_korv_oomphsmoothing_sldr";
-constexpr const char* poomphOn = "vx_korv_poomph_btn";
-constexpr const char* poomph = "vx_korv_poomph_sldr";
-constexpr const char* poomphAttn = "vx_korv_poomphsmoothing_sldr";
-constexpr const char* sweetOn = "vx_korv_sweet_btn";
-constexpr const char* sweet = "vx_korv_sweet_sldr";
-constexpr const char* sweetFine = "vx_korv_sweetfine_sldr";
-constexpr const char* o2On = "vx_korv_o2_btn";
-constexpr const char* o2 = "vx_korv_o2_sldr";
-constexpr const char* clipOn = "vx_korv_clipper_btn";
-constexpr const char* clip = "vx_korv_clipper_sldr";
-constexpr const char* knee = "vx_korv_clip_knee_sldr";
-constexpr const char* clipOut = "vx_korv_clipperoutgain_sldr";
+constexpr const char* drive = ParameterIds::gainIn;
+constexpr const char* out = ParameterIds::mainOut;
+constexpr const char* sat = ParameterIds::saturation;
+constexpr const char* satAt = ParameterIds::satPosition;
+constexpr const char* mix = ParameterIds::mix;
+constexpr const char* route = ParameterIds::route;
+constexpr const char* osType = ParameterIds::osType;
+constexpr const char* mod = ParameterIds::mod;
+constexpr const char* oomphOn = ParameterIds::oomphSwitch;
+constexpr const char* oomph = ParameterIds::oomph;
+constexpr const char* oomphAttn = ParameterIds::oomphAttn;
+constexpr const char* poomphOn = ParameterIds::poomphSwitch;
+constexpr const char* poomph = ParameterIds::poomph;
+constexpr const char* poomphAttn = ParameterIds::poomphAttn;
+constexpr const char* sweetOn = ParameterIds::sweetSwitch;
+constexpr const char* sweet = ParameterIds::sweet;
+constexpr const char* sweetFine = ParameterIds::sweetFine;
+constexpr const char* o2On = ParameterIds::o2Switch;
+constexpr const char* o2 = ParameterIds::o2;
+constexpr const char* clipOn = ParameterIds::clipperSwitch;
+constexpr const char* clip = ParameterIds::clipper;
+constexpr const char* knee = ParameterIds::clipKnee;
+constexpr const char* clipOut = ParameterIds::clipperOutGain;
 } // namespace
 
 const std::vector<Preset>& presets()

@@ -2,37 +2,38 @@
 
 #include "PluginProcessor.h"
 #include "ParameterCatalogue.h"
+#include "utilities/ParameterIds.h"
 
-const juce::String PluginProcessor::pInfoDump { "vx_korv_infodump_btn" };
-const juce::String PluginProcessor::pBypassBtn { "vx_korv_bypass_btn" };
-const juce::String PluginProcessor::pPhaseBtn { "vx_korv_phase_btn" };
-const juce::String PluginProcessor::pOsTypeSlider { "vx_korv_ostype_btn" };
-const juce::String PluginProcessor::pOsButton { "vx_korv_os_btn" };
-const juce::String PluginProcessor::paramDeltaButton { "vx_korv_delta_Btn" };
-const juce::String PluginProcessor::paramO2Button { "vx_korv_o2_btn" };
-const juce::String PluginProcessor::paramOomphButton { "vx_korv_oomph_btn" };
-const juce::String PluginProcessor::paramPoomphButton { "vx_korv_poomph_btn" };
-const juce::String PluginProcessor::paramSatPosBtn { "vx_korv_satpos_btn" };
-const juce::String PluginProcessor::paramRoutSwitchButton { "vx_korv_routswitch_btn" };
-const juce::String PluginProcessor::paramSweetButton { "vx_korv_sweet_btn" };
-const juce::String PluginProcessor::paramModButton { "vx_korv_mod_sldr" };
-const juce::String PluginProcessor::paramSaturationSlider { "vx_korv_saturation_sldr" };
-const juce::String PluginProcessor::paramOomphSlider { "vx_korv_oomph_sldr" };
-const juce::String PluginProcessor::paramPoomphSlider { "vx_korv_poomph_sldr" };
-const juce::String PluginProcessor::paramGainInSlider { "vx_korv_gainin_sldr" };
-const juce::String PluginProcessor::paramMixSlider { "vx_korv_mix_sldr" };
-const juce::String PluginProcessor::paramMainOutSlider { "vx_korv_mainout_sldr" };
-const juce::String PluginProcessor::paramO2Slider { "vx_korv_o2_sldr" };
-const juce::String PluginProcessor::paramClipperSlider { "vx_korv_clipper_sldr" };
-const juce::String PluginProcessor::pSweetSlider { "vx_korv_sweet_sldr" };
-const juce::String PluginProcessor::pSweetFineSlider { "vx_korv_sweetfine_sldr" };
-const juce::String PluginProcessor::pClipperButton { "vx_korv_clipper_btn" };
-const juce::String PluginProcessor::pClipperOutGainSlider { "vx_korv_clipperoutgain_sldr" };
-const juce::String PluginProcessor::pDualMonoBtn { "vx_korv_dualmono_btn" };
-const juce::String PluginProcessor::pOomphSmoothingSldr { "vx_korv_oomphsmoothing_sldr" };
-const juce::String PluginProcessor::pPoomphSmoothingSldr { "vx_korv_poomphsmoothing_sldr" };
-const juce::String PluginProcessor::pKneeSlider { "vx_korv_clip_knee_sldr" };
-const juce::String PluginProcessor::pAAXgrParam { "vx_veyra_gainreduction_val" };
+const juce::String PluginProcessor::pInfoDump { ParameterIds::infoDump };
+const juce::String PluginProcessor::pBypassBtn { ParameterIds::bypass };
+const juce::String PluginProcessor::pPhaseBtn { ParameterIds::phase };
+const juce::String PluginProcessor::pOsTypeSlider { ParameterIds::osType };
+const juce::String PluginProcessor::pOsButton { ParameterIds::osSwitch };
+const juce::String PluginProcessor::paramDeltaButton { ParameterIds::delta };
+const juce::String PluginProcessor::paramO2Button { ParameterIds::o2Switch };
+const juce::String PluginProcessor::paramOomphButton { ParameterIds::oomphSwitch };
+const juce::String PluginProcessor::paramPoomphButton { ParameterIds::poomphSwitch };
+const juce::String PluginProcessor::paramSatPosBtn { ParameterIds::satPosition };
+const juce::String PluginProcessor::paramRoutSwitchButton { ParameterIds::route };
+const juce::String PluginProcessor::paramSweetButton { ParameterIds::sweetSwitch };
+const juce::String PluginProcessor::paramModButton { ParameterIds::mod };
+const juce::String PluginProcessor::paramSaturationSlider { ParameterIds::saturation };
+const juce::String PluginProcessor::paramOomphSlider { ParameterIds::oomph };
+const juce::String PluginProcessor::paramPoomphSlider { ParameterIds::poomph };
+const juce::String PluginProcessor::paramGainInSlider { ParameterIds::gainIn };
+const juce::String PluginProcessor::paramMixSlider { ParameterIds::mix };
+const juce::String PluginProcessor::paramMainOutSlider { ParameterIds::mainOut };
+const juce::String PluginProcessor::paramO2Slider { ParameterIds::o2 };
+const juce::String PluginProcessor::paramClipperSlider { ParameterIds::clipper };
+const juce::String PluginProcessor::pSweetSlider { ParameterIds::sweet };
+const juce::String PluginProcessor::pSweetFineSlider { ParameterIds::sweetFine };
+const juce::String PluginProcessor::pClipperButton { ParameterIds::clipperSwitch };
+const juce::String PluginProcessor::pClipperOutGainSlider { ParameterIds::clipperOutGain };
+const juce::String PluginProcessor::pDualMonoBtn { ParameterIds::dualMono };
+const juce::String PluginProcessor::pOomphSmoothingSldr { ParameterIds::oomphAttn };
+const juce::String PluginProcessor::pPoomphSmoothingSldr { ParameterIds::poomphAttn };
+const juce::String PluginProcessor::pKneeSlider { ParameterIds::clipKnee };
+const juce::String PluginProcessor::pAAXgrParam { ParameterIds::gainReduction };
 
 
 const juce::String& PluginProcessor::parameterIdAt (int index)

@@ -66,9 +66,9 @@ TEST_F (EditorShell, PlacesTheMenuAndAboutWindowAndNamesKnobsToTheHost)
     EXPECT_EQ (editor->getAboutWindow().getBounds(), juce::Rectangle<int> (102, 276, 822, 552));
 
     auto& mainPanel = editor->getMainPanel();
-    EXPECT_EQ (editor->getControlParameterIndex (mainPanel.saturationSlider),
+    EXPECT_EQ (editor->getControlParameterIndex (mainPanel.slider ("saturation")),
                processor->getValueTreeState().getParameter (PluginProcessor::paramSaturationSlider)->getParameterIndex());
-    EXPECT_EQ (editor->getControlParameterIndex (mainPanel.bypassButton), -1);
+    EXPECT_EQ (editor->getControlParameterIndex (mainPanel.button ("bypass")), -1);
 }
 
 TEST_F (EditorShell, AboutOpensOverABlurredPictureAndClosesOnAClickElsewhere)

@@ -144,7 +144,7 @@ TEST (PrescaledLook, APictureDrawnByItsKeyIsMadeAndResampledOncePerSizeForEveryD
 
 TEST (ButtonLook, DrawsTheOffAndOnFramesInTheHandedOverArea)
 {
-    B look (B::bypassBtn, false, false);
+    B look ("bypassButton", false, false);
     juce::ToggleButton button;
     button.setLookAndFeel (&look);
     button.setSize (60, 38);
@@ -160,7 +160,7 @@ TEST (ButtonLook, DrawsTheOffAndOnFramesInTheHandedOverArea)
     }
 
     // The route switch draws at half its size, centred.
-    B route (B::routeSwitchBtn, false, false);
+    B route (panel_layout::control ("route"));
     juce::ToggleButton routeButton;
     routeButton.setLookAndFeel (&route);
     routeButton.setSize (84, 28);
@@ -183,7 +183,7 @@ TEST (ButtonLook, MomentaryButtonsFallBackAndBlinkingOnesAlternate)
     } counter;
     for (const int delay : { 300, 100 })
     {
-        B look (B::storeSizeBtn, false, true);
+        B look ("storeSize", false, true);
         look.releaseDelay = delay;
         juce::ToggleButton button;
         button.setClickingTogglesState (true);
@@ -206,7 +206,7 @@ TEST (ButtonLook, MomentaryButtonsFallBackAndBlinkingOnesAlternate)
     }
 
     // A blinking look alternates its on-frame every half second after a release.
-    B blink (B::presetNextBtn, true, false);
+    B blink ("presetNext", true, false);
     juce::ToggleButton button;
     button.setLookAndFeel (&blink);
     button.setSize (22, 38);
@@ -224,45 +224,42 @@ TEST (ButtonLook, MomentaryButtonsFallBackAndBlinkingOnesAlternate)
 
 TEST (ButtonLook, TheCopyButtonShowsTheActiveSlot)
 {
-    B copy (B::abCopyBtn, false, true);
+    B copy (panel_layout::control ("abCopy"));
     const auto& frames = copy.getFrames();
     ASSERT_EQ (frames.size(), 4);
-    copy.changeImageOfLAF ((B::ButtonTypes) 1, 0);
+    copy.changeImageOfLAF (1, 0);
     EXPECT_TRUE (samePixels (copy.imageShown (false), frames[2]));
     EXPECT_TRUE (samePixels (copy.imageShown (true), frames[3]));
-    copy.changeImageOfLAF ((B::ButtonTypes) 0, 0);
+    copy.changeImageOfLAF (0, 0);
     EXPECT_TRUE (samePixels (copy.imageShown (false), frames[0]));
     EXPECT_TRUE (samePixels (copy.imageShown (true), frames[1]));
 
-    B other (B::bypassBtn, false, false);
-    other.changeImageOfLAF ((B::ButtonTypes) 1, 0);
-    EXPECT_TRUE (samePixels (other.imageShown (false), other.getFrames()[0])) << "other types ignore it";
+    B other ("bypassButton", false, false);
+    other.changeImageOfLAF (1, 0);
+    EXPECT_TRUE (samePixels (other.imageShown (false), other.getFrames()[0])) << "a two-frame strip ignores it";
 }
 
 TEST (SliderLook, FramesFollowThePositionAsEachKindCountsThem)
 {
-    struct Case { S::SliderTypes type; bool valueBox, reverse; float p; int frame; };
+    // Each row's kind and frame order come from the layout: knobs and faders by position, the
+    // clip box from its top value down.
+    struct Case { const char* row; float p; int frame; };
     const Case cases[] = {
-        { S::mainOutKnob, false, false, 0.0f, 0 }, { S::mainOutKnob, false, false, 1.0f, 120 },
-        { S::mainOutKnob, false, false, 0.5f, 60 }, { S::saturationKnob, false, false, 1.0f, 150 },
-        { S::attnFader, false, false, 1.0f, 79 },
-        { S::clipperBox, true, true, 0.0f, 100 }, { S::clipperBox, true, true, 1.0f, 0 },
-        { S::kneeBox, true, false, 1.0f, 112 },
+        { "mainOut", 0.0f, 0 }, { "mainOut", 1.0f, 120 }, { "mainOut", 0.5f, 60 }, { "saturation", 1.0f, 150 },
+        { "oomphAttn", 1.0f, 79 }, { "clipperBox", 0.0f, 100 }, { "clipperBox", 1.0f, 0 }, { "knee", 1.0f, 112 },
     };
     for (const auto& c : cases)
     {
-        S look (c.type, false);
-        look.isValueBox = c.valueBox ? 1 : 0;
-        look.reverseFrames = c.reverse;
-        EXPECT_EQ (look.frameIndexFor (c.p, 0.0, false), c.frame) << c.type << " at " << c.p;
+        S look (panel_layout::control (c.row));
+        EXPECT_EQ (look.frameIndexFor (c.p, 0.0, false), c.frame) << c.row << " at " << c.p;
     }
-    S os (S::osTypeBox, true);
+    S os (panel_layout::control ("osType"));
     EXPECT_EQ (os.frameIndexFor (0.5f, 2.0, false), 2) << "the click-step box shows its value";
 }
 
 TEST (SliderLook, TheOversamplingBoxStepsOnClicks)
 {
-    S look (S::osTypeBox, true);
+    S look (panel_layout::control ("osType"));
     juce::Slider slider ("vx_korv_ostype_btn");
     slider.setRange (0.0, 2.0, 1.0);
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
@@ -294,29 +291,29 @@ TEST (SliderLook, TheOversamplingBoxStepsOnClicks)
 
 TEST (SliderLook, TextBoxLayoutByType)
 {
-    struct Case { S::SliderTypes type; juce::Rectangle<int> box; };
+    struct Case { const char* row; juce::Rectangle<int> box; };
     // W = H = 100: each box in the strip clear of its control's printed scale and captions.
     const Case cases[] = {
-        { S::saturationKnob, { 27, 82, 46, 8 } },
-        { S::clipperBox, { 0, 5, 60, 90 } },
-        { S::kneeBox, { 40, 5, 60, 90 } }, // inside the box: the first digit is never cut off
-        { S::fineFader, { 5, 86, 90, 7 } },
-        { S::sweetKnob, { 25, 84, 70, 14 } },
+        { "saturation", { 27, 82, 46, 8 } },
+        { "clipperBox", { 0, 5, 60, 90 } },
+        { "knee", { 40, 5, 60, 90 } }, // inside the box: the first digit is never cut off
+        { "sweetFine", { 5, 86, 90, 7 } },
+        { "sweet", { 25, 84, 70, 14 } },
     };
     for (const auto& c : cases)
     {
-        S look (c.type, false);
+        S look (panel_layout::control (c.row));
         look.knobSize = { 100.0f, 100.0f };
         juce::Slider slider;
         const auto layout = look.getSliderLayout (slider);
         EXPECT_EQ (layout.sliderBounds, juce::Rectangle<int> (0, 0, 100, 100));
-        EXPECT_EQ (layout.textBoxBounds, c.box) << c.type;
+        EXPECT_EQ (layout.textBoxBounds, c.box) << c.row;
     }
 }
 
 TEST (SliderLook, AKnobShowsItsValueWhileThePointerIsOverIt)
 {
-    S look (S::sweetKnob, false);
+    S look (panel_layout::control ("sweet"));
     juce::Slider slider ("vx_korv_sweet_sldr");
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 50, 20);

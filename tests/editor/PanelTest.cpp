@@ -20,39 +20,37 @@ TEST_F (Panel, EveryControlSitsAtItsScaledPlaceAtAnySize)
     for (const auto& c : cases)
     {
         panel->setSize (c.w, c.h);
-        EXPECT_EQ (panel->saturationSlider.getBounds(), c.saturation) << c.w;
-        EXPECT_EQ (panel->bypassButton.getBounds(), c.bypass) << c.w;
+        EXPECT_EQ (panel->slider ("saturation").getBounds(), c.saturation) << c.w;
+        EXPECT_EQ (panel->button ("bypass").getBounds(), c.bypass) << c.w;
         EXPECT_EQ (panel->getMeterPanel().getBounds(), c.meters) << c.w;
         // Each look has the geometry of its control.
-        EXPECT_EQ (panel->saturationLook.knobSize.w, (float) c.saturation.getWidth());
-        EXPECT_EQ (panel->bypassLook.buttonSize.w, (float) c.bypass.getWidth());
-        EXPECT_TRUE (panel->saturationLook.needsSetup);
+        EXPECT_EQ (panel->sliderLook ("saturation").knobSize.w, (float) c.saturation.getWidth());
+        EXPECT_EQ (panel->buttonLook ("bypass").buttonSize.w, (float) c.bypass.getWidth());
+        EXPECT_TRUE (panel->sliderLook ("saturation").needsSetup);
     }
 }
 
-TEST_F (Panel, EachControlDrawsThePictureAndFollowsTheParameterOfItsLayoutRow)
+TEST_F (Panel, EveryRowOfTheLayoutIsBuiltWithItsPictureAndParameter)
 {
-    // The layout names each control's picture and parameter; the control's look draws that
-    // picture, the image table knows it, and the processor has that parameter.
-    int placed = 0;
-    for (const auto& p : panel->placedSliders)
+    // The panel builds each control from its row alone: the picture the image table holds (with
+    // its frames), the parameter the processor has, the kind of control the row says.
+    int built = 0;
+    for (const auto& c : panel->getSliders())
     {
-        const auto& row = panel_layout::control (p.id);
-        EXPECT_EQ (juce::String (S::imageNameOf (p.look->getType())), juce::String (row.image) + "_png") << p.id;
-        ASSERT_NE (image_table::find (row.image), nullptr) << row.image;
-        EXPECT_EQ (p.look->getNumFrames(), image_table::find (row.image)->frames) << p.id;
-        ++placed;
+        ASSERT_NE (image_table::find (c.row.image), nullptr) << c.row.id;
+        EXPECT_EQ (c.look->getNumFrames(), image_table::find (c.row.image)->frames) << c.row.id;
+        EXPECT_EQ (c.slider->getName(), juce::String (c.row.parameter)) << "named after its parameter for hosts";
+        EXPECT_EQ (c.look->isValueBox != 0, c.row.kind == panel_layout::Kind::valueBox) << c.row.id;
+        ++built;
     }
-    for (const auto& p : panel->placedButtons)
+    for (const auto& c : panel->getButtons())
     {
-        const auto& row = panel_layout::control (p.id);
-        EXPECT_EQ (juce::String (B::imageNameOf (p.look->getType())), juce::String (row.image) + "_png") << p.id;
-        EXPECT_EQ (p.look->getFrames().size(), image_table::find (row.image)->frames) << p.id;
-        ++placed;
+        EXPECT_EQ (c.look->getFrames().size(), image_table::find (c.row.image)->frames) << c.row.id;
+        ++built;
     }
-    // Every row of the layout is placed: by the panel, or (the menu, the gain-reduction box) by
-    // the editor and the panel outside these lists.
-    EXPECT_EQ (placed + 2, (int) panel_layout::controls().size());
+    // Every row is built: by the panel, or (the menu, the gain-reduction box) by the editor and
+    // the panel's readout.
+    EXPECT_EQ (built + 2, (int) panel_layout::controls().size());
     for (const auto& row : panel_layout::controls())
     {
         EXPECT_NE (image_table::find (row.image), nullptr) << row.id;
@@ -67,26 +65,26 @@ TEST_F (Panel, DependentControlsFollowTheHostsAutomation)
 {
     set (P::pClipperButton, 1.0f);
     message_loop::runFor (50);
-    for (juce::Component* c : { (juce::Component*) &panel->clipperSlider, (juce::Component*) &panel->kneeSlider,
-                                (juce::Component*) &panel->clipperOutSlider, (juce::Component*) &panel->getGainReductionMeter() })
+    for (juce::Component* c : { (juce::Component*) &panel->slider ("clipperBox"), (juce::Component*) &panel->slider ("knee"),
+                                (juce::Component*) &panel->slider ("clipOut"), (juce::Component*) &panel->getGainReductionMeter() })
         EXPECT_TRUE (c->isVisible());
 
     // From another thread, as a host's automation comes.
     std::thread automation ([this] { set (P::pClipperButton, 0.0f); set (P::pOsButton, 0.0f); });
     automation.join();
     message_loop::runFor (100);
-    for (juce::Component* c : { (juce::Component*) &panel->clipperSlider, (juce::Component*) &panel->kneeSlider,
-                                (juce::Component*) &panel->clipperOutSlider, (juce::Component*) &panel->getGainReductionMeter() })
+    for (juce::Component* c : { (juce::Component*) &panel->slider ("clipperBox"), (juce::Component*) &panel->slider ("knee"),
+                                (juce::Component*) &panel->slider ("clipOut"), (juce::Component*) &panel->getGainReductionMeter() })
         EXPECT_FALSE (c->isVisible());
-    EXPECT_FALSE (panel->osTypeSlider.isVisible());
-    EXPECT_FALSE (panel->osTypeSlider.isEnabled());
+    EXPECT_FALSE (panel->slider ("osType").isVisible());
+    EXPECT_FALSE (panel->slider ("osType").isEnabled());
 
     set (P::pOsButton, 1.0f);
     message_loop::runFor (50);
-    EXPECT_TRUE (panel->osTypeSlider.isVisible());
+    EXPECT_TRUE (panel->slider ("osType").isVisible());
 
     // Dual mono shows with two channels only.
-    EXPECT_TRUE (panel->dualMonoButton.isVisible());
+    EXPECT_TRUE (panel->button ("dualMono").isVisible());
     processor->releaseResources();
     juce::AudioProcessor::BusesLayout mono;
     mono.inputBuses.add (juce::AudioChannelSet::mono());
@@ -94,24 +92,24 @@ TEST_F (Panel, DependentControlsFollowTheHostsAutomation)
     ASSERT_TRUE (processor->setBusesLayout (mono));
     processor->prepareToPlay (48000.0, 512);
     message_loop::runFor (100);
-    EXPECT_FALSE (panel->dualMonoButton.isVisible());
+    EXPECT_FALSE (panel->button ("dualMono").isVisible());
 }
 
 TEST_F (Panel, TheRadioPairMirrorsTheSaturationPosition)
 {
     set (P::paramSatPosBtn, 1.0f); // at the input
     message_loop::runFor (50);
-    EXPECT_TRUE (panel->satPosInputButton.getToggleState());
-    EXPECT_FALSE (panel->satPosInputButton.isEnabled());
-    EXPECT_FALSE (panel->satPosOutputButton.getToggleState());
-    EXPECT_TRUE (panel->satPosOutputButton.isEnabled());
+    EXPECT_TRUE (panel->button ("satInput").getToggleState());
+    EXPECT_FALSE (panel->button ("satInput").isEnabled());
+    EXPECT_FALSE (panel->button ("satOutput").getToggleState());
+    EXPECT_TRUE (panel->button ("satOutput").isEnabled());
 
-    panel->satPosOutputButton.triggerClick();
+    panel->button ("satOutput").triggerClick();
     message_loop::runFor (100);
     EXPECT_EQ (get (P::paramSatPosBtn), 0.0f);
-    EXPECT_TRUE (panel->satPosOutputButton.getToggleState());
-    EXPECT_FALSE (panel->satPosOutputButton.isEnabled());
-    EXPECT_FALSE (panel->satPosInputButton.getToggleState());
+    EXPECT_TRUE (panel->button ("satOutput").getToggleState());
+    EXPECT_FALSE (panel->button ("satOutput").isEnabled());
+    EXPECT_FALSE (panel->button ("satInput").getToggleState());
 }
 
 TEST_F (Panel, ABCompareKeepsTwoSettings)
@@ -121,7 +119,7 @@ TEST_F (Panel, ABCompareKeepsTwoSettings)
 
     auto press = [this]
     {
-        panel->abSwitchButton.triggerClick();
+        panel->button ("abSwitch").triggerClick();
         message_loop::runFor (50);
         return get (P::paramMixSlider);
     };
@@ -132,7 +130,7 @@ TEST_F (Panel, ABCompareKeepsTwoSettings)
     EXPECT_EQ (processor->abIndex.load(), 1);
 
     // Copy: the current settings over the other side.
-    panel->abCopyButton.triggerClick();
+    panel->button ("abCopy").triggerClick();
     message_loop::runFor (50);
     EXPECT_FLOAT_EQ (press(), 0.7f);
 }
@@ -140,8 +138,8 @@ TEST_F (Panel, ABCompareKeepsTwoSettings)
 TEST_F (Panel, HoldingAltAndCtrlOverAStageKnobSwitchesTheStageOffUntilBothAreReleased)
 {
     showOnScreen();
-    moveMouseTo (panel->sweetSlider);
-    ASSERT_TRUE (panel->sweetSlider.isMouseOver (false));
+    moveMouseTo (panel->slider ("sweet"));
+    ASSERT_TRUE (panel->slider ("sweet").isMouseOver (false));
 
     using M = juce::ModifierKeys;
     juce::ModifierKeys::currentModifiers = M (M::commandModifier);
@@ -151,9 +149,9 @@ TEST_F (Panel, HoldingAltAndCtrlOverAStageKnobSwitchesTheStageOffUntilBothAreRel
     juce::ModifierKeys::currentModifiers = M (M::altModifier | M::commandModifier);
     panel->timerCallback (0);
     EXPECT_FALSE (processor->isStageEnabled (P::sweetStage));
-    EXPECT_NEAR (panel->sweetSlider.getAlpha(), 0.5f, 0.01f);
-    EXPECT_FALSE (panel->sweetSlider.isEnabled());
-    EXPECT_FALSE (panel->sweetLook.stageActive);
+    EXPECT_NEAR (panel->slider ("sweet").getAlpha(), 0.5f, 0.01f);
+    EXPECT_FALSE (panel->slider ("sweet").isEnabled());
+    EXPECT_FALSE (panel->sliderLook ("sweet").stageActive);
     EXPECT_TRUE (processor->isStageEnabled (P::saturationStage)) << "only the stage under the pointer";
 
     juce::ModifierKeys::currentModifiers = M (M::altModifier);
@@ -163,8 +161,8 @@ TEST_F (Panel, HoldingAltAndCtrlOverAStageKnobSwitchesTheStageOffUntilBothAreRel
     juce::ModifierKeys::currentModifiers = {};
     panel->timerCallback (0);
     EXPECT_TRUE (processor->isStageEnabled (P::sweetStage));
-    EXPECT_EQ (panel->sweetSlider.getAlpha(), 1.0f);
-    EXPECT_TRUE (panel->sweetSlider.isEnabled());
+    EXPECT_EQ (panel->slider ("sweet").getAlpha(), 1.0f);
+    EXPECT_TRUE (panel->slider ("sweet").isEnabled());
 }
 
 TEST_F (Panel, PointerEventsAlreadyReadOffTheDisplayReachTheControlsOnTheNextTick)
@@ -172,18 +170,18 @@ TEST_F (Panel, PointerEventsAlreadyReadOffTheDisplayReachTheControlsOnTheNextTic
     showOnScreen();
     juce::Desktop::setMousePosition (panel->getScreenBounds().getBottomRight() + juce::Point<int> (100, 100));
     message_loop::runFor (100);
-    ASSERT_FALSE (panel->sweetSlider.isMouseOver (false));
+    ASSERT_FALSE (panel->slider ("sweet").isMouseOver (false));
 
     // The pointer moves onto the knob; asking where it is then waits for the display's answer,
     // which reads the movement's events off the connection before it, as a menu's poll does.
-    juce::Desktop::setMousePosition (panel->sweetSlider.getScreenBounds().getCentre());
+    juce::Desktop::setMousePosition (panel->slider ("sweet").getScreenBounds().getCentre());
     juce::Desktop::getMousePosition();
     ASSERT_GT (queued_input::waiting(), 0);
-    EXPECT_FALSE (panel->sweetSlider.isMouseOver (false)) << "read, not yet handled";
+    EXPECT_FALSE (panel->slider ("sweet").isMouseOver (false)) << "read, not yet handled";
 
     panel->timerCallback (0);
     EXPECT_EQ (queued_input::waiting(), 0);
-    EXPECT_TRUE (panel->sweetSlider.isMouseOver (false));
+    EXPECT_TRUE (panel->slider ("sweet").isMouseOver (false));
 }
 
 TEST_F (Panel, ShiftDraggingTheDriveMovesTheOutputTheOtherWay)
@@ -192,29 +190,29 @@ TEST_F (Panel, ShiftDraggingTheDriveMovesTheOutputTheOtherWay)
     auto& link = panel->linkedGains;
 
     juce::ModifierKeys::currentModifiers = M (M::shiftModifier);
-    link.mouseDown (mouseEventOn (panel->gainInSlider, M (M::shiftModifier)));
-    panel->gainInSlider.setValue (6.0, juce::sendNotificationSync);
+    link.mouseDown (mouseEventOn (panel->slider ("gainIn"), M (M::shiftModifier)));
+    panel->slider ("gainIn").setValue (6.0, juce::sendNotificationSync);
     link.timerCallback (CrossMovement::linkTimer);
     message_loop::runFor (50);
     EXPECT_NEAR (get (P::paramMainOutSlider), -6.0f, 0.01f);
-    link.mouseUp (mouseEventOn (panel->gainInSlider));
+    link.mouseUp (mouseEventOn (panel->slider ("gainIn")));
 
     // And back, from the output.
-    link.mouseDown (mouseEventOn (panel->mainOutSlider, M (M::shiftModifier)));
-    panel->mainOutSlider.setValue (-2.0, juce::sendNotificationSync);
+    link.mouseDown (mouseEventOn (panel->slider ("mainOut"), M (M::shiftModifier)));
+    panel->slider ("mainOut").setValue (-2.0, juce::sendNotificationSync);
     link.timerCallback (CrossMovement::linkTimer);
     message_loop::runFor (50);
     EXPECT_NEAR (get (P::paramGainInSlider), 2.0f, 0.01f);
-    link.mouseUp (mouseEventOn (panel->mainOutSlider));
+    link.mouseUp (mouseEventOn (panel->slider ("mainOut")));
 
     // Shift with Ctrl links nothing.
     juce::ModifierKeys::currentModifiers = M (M::shiftModifier | M::commandModifier);
-    link.mouseDown (mouseEventOn (panel->gainInSlider));
-    panel->gainInSlider.setValue (10.0, juce::sendNotificationSync);
+    link.mouseDown (mouseEventOn (panel->slider ("gainIn")));
+    panel->slider ("gainIn").setValue (10.0, juce::sendNotificationSync);
     link.timerCallback (CrossMovement::linkTimer);
     message_loop::runFor (50);
     EXPECT_NEAR (get (P::paramMainOutSlider), -2.0f, 0.01f);
-    link.mouseUp (mouseEventOn (panel->gainInSlider));
+    link.mouseUp (mouseEventOn (panel->slider ("gainIn")));
 }
 
 TEST_F (Panel, AltClickResetsTheKneeAndClipperBoxes)
@@ -223,8 +221,8 @@ TEST_F (Panel, AltClickResetsTheKneeAndClipperBoxes)
     set (P::pKneeSlider, 6.0f);
     set (P::paramClipperSlider, -9.0f);
     message_loop::runFor (50);
-    panel->mouseDown (mouseEventOn (panel->kneeSlider, juce::ModifierKeys (juce::ModifierKeys::altModifier)));
-    panel->mouseDown (mouseEventOn (panel->clipperSlider));
+    panel->mouseDown (mouseEventOn (panel->slider ("knee"), juce::ModifierKeys (juce::ModifierKeys::altModifier)));
+    panel->mouseDown (mouseEventOn (panel->slider ("clipperBox")));
     message_loop::runFor (100);
     EXPECT_EQ (get (P::pKneeSlider), 0.0f);
     EXPECT_EQ (get (P::paramClipperSlider), -9.0f) << "a plain click resets nothing";
@@ -244,7 +242,7 @@ TEST_F (Panel, StateThatIsNoParameterReachesTheHost)
     } host;
     processor->addListener (&host);
 
-    panel->storeSizeButton.triggerClick();
+    panel->button ("storeSize").triggerClick();
     message_loop::runFor (150);
     EXPECT_TRUE (host.parameters.contains (0)) << "the hidden info-dump parameter toggled";
     EXPECT_GE (host.nonParameter, 1);
@@ -259,14 +257,14 @@ TEST_F (Panel, ValueBoxesReadWhatTheyShowAndRefuseTextWithoutANumber)
 {
     struct Case { juce::Slider* slider; float before; const char* typed; float after; const char* shown; };
     const Case cases[] = {
-        { &panel->mainOutSlider, -12.0f, "abc", -12.0f, "-12.0 dB" },
-        { &panel->gainInSlider, 6.0f, "abc", 6.0f, "6.0 dB" },
-        { &panel->mainOutSlider, -12.0f, "-3.5 dB", -3.5f, "-3.5 dB" },
-        { &panel->gainInSlider, 6.0f, "99", 24.0f, "24.0 dB" },          // out of range clamps
-        { &panel->mixSlider, 0.5f, "25", 0.25f, "25.0 %D" },             // 25 is 25 %D
-        { &panel->mixSlider, 0.5f, "75 %D", 0.75f, "75.0 %D" },
-        { &panel->clipperSlider, -1.0f, "3", -3.0f, "-3.0dB" },          // a threshold is below zero
-        { &panel->kneeSlider, 2.0f, "", 2.0f, "2 dB" },
+        { &panel->slider ("mainOut"), -12.0f, "abc", -12.0f, "-12.0 dB" },
+        { &panel->slider ("gainIn"), 6.0f, "abc", 6.0f, "6.0 dB" },
+        { &panel->slider ("mainOut"), -12.0f, "-3.5 dB", -3.5f, "-3.5 dB" },
+        { &panel->slider ("gainIn"), 6.0f, "99", 24.0f, "24.0 dB" },          // out of range clamps
+        { &panel->slider ("mix"), 0.5f, "25", 0.25f, "25.0 %D" },             // 25 is 25 %D
+        { &panel->slider ("mix"), 0.5f, "75 %D", 0.75f, "75.0 %D" },
+        { &panel->slider ("clipperBox"), -1.0f, "3", -3.0f, "-3.0dB" },          // a threshold is below zero
+        { &panel->slider ("knee"), 2.0f, "", 2.0f, "2 dB" },
     };
     for (const auto& c : cases)
     {
@@ -295,9 +293,9 @@ TEST_F (Panel, ValueBoxesCoverNoPrintedTextAndClipNoGlyph)
         panel->setSize ((int) (514 * scale), (int) (552 * scale));
         message_loop::runFor (50);
         const auto picture = panel->createComponentSnapshot (panel->getLocalBounds(), true, 1.0f);
-        for (auto* slider : { &panel->oomphSlider, &panel->poomphSlider, &panel->sweetSlider, &panel->mixSlider, &panel->gainInSlider,
-                              &panel->mainOutSlider, &panel->saturationSlider, &panel->oomphAttnSlider, &panel->poomphAttnSlider,
-                              &panel->sweetFineSlider, &panel->o2Slider })
+        for (auto* slider : { &panel->slider ("oomph"), &panel->slider ("poomph"), &panel->slider ("sweet"), &panel->slider ("mix"), &panel->slider ("gainIn"),
+                              &panel->slider ("mainOut"), &panel->slider ("saturation"), &panel->slider ("oomphAttn"), &panel->slider ("poomphAttn"),
+                              &panel->slider ("sweetFine"), &panel->slider ("o2") })
         {
             SCOPED_TRACE (slider->getName() + " at " + juce::String (scale) + "x");
             juce::Label* box = nullptr;

@@ -452,12 +452,12 @@ TEST_F (PresetBar, ABSwitchShowsTheNameOfTheLiveSide)
     message_loop::runFor (50);
     ASSERT_EQ (bar.getPresetBox().getText(), "Charlie");
 
-    panel->abSwitchButton.triggerClick(); // B: the start-up "Default"
+    panel->button ("abSwitch").triggerClick(); // B: the start-up "Default"
     message_loop::runFor (100);
     EXPECT_EQ (bar.getPresetBox().getText(), "Default");
     EXPECT_FLOAT_EQ (get (P::paramMixSlider), 0.0f) << "nothing is loaded by showing the name";
 
-    panel->abSwitchButton.triggerClick();
+    panel->button ("abSwitch").triggerClick();
     message_loop::runFor (100);
     EXPECT_EQ (bar.getPresetBox().getText(), "Charlie");
     EXPECT_FLOAT_EQ (get (P::paramMixSlider), 0.3f);

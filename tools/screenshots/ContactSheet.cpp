@@ -16,35 +16,26 @@ namespace
 using B = LAFs::ButtonLAF;
 using S = LAFs::SliderLAF;
 
-// Each knob, fader and box with its parameter and its row in the layout (its size and where its
-// picture is centred).
-struct SliderEntry { S::SliderTypes type; const juce::String* id; const char* row; const char* label; };
-struct ButtonEntry { B::ButtonTypes type; const char* label; float w, h; };
+// Each knob, fader and box by its row in the layout (its picture, its parameter, its size and
+// where its picture is centred).
+struct SliderEntry { const char* row; const char* label; };
+struct ButtonEntry { const char* picture; const char* label; float w, h; bool halfSize; };
 
 const SliderEntry sliderEntries[] = {
-    { S::saturationKnob, &PluginProcessor::paramSaturationSlider, "saturation", "saturation" },
-    { S::oomphKnob, &PluginProcessor::paramOomphSlider, "oomph", "oomph" },
-    { S::poomphKnob, &PluginProcessor::paramPoomphSlider, "poomph", "poomph" },
-    { S::sweetKnob, &PluginProcessor::pSweetSlider, "sweet", "sweet" },
-    { S::mixKnob, &PluginProcessor::paramMixSlider, "mix", "mix" },
-    { S::gainInKnob, &PluginProcessor::paramGainInSlider, "gainIn", "in drive" },
-    { S::mainOutKnob, &PluginProcessor::paramMainOutSlider, "mainOut", "main out" },
-    { S::attnFader, &PluginProcessor::pOomphSmoothingSldr, "oomphAttn", "attn fader" },
-    { S::fineFader, &PluginProcessor::pSweetFineSlider, "sweetFine", "fine fader" },
-    { S::clipperBox, &PluginProcessor::paramClipperSlider, "clipperBox", "clip box" },
-    { S::kneeBox, &PluginProcessor::pKneeSlider, "knee", "knee box" },
-    { S::clipperOutBox, &PluginProcessor::pClipperOutGainSlider, "clipOut", "clip out box" },
-    { S::osTypeBox, &PluginProcessor::pOsTypeSlider, "osType", "os type" },
+    { "saturation", "saturation" }, { "oomph", "oomph" }, { "poomph", "poomph" }, { "sweet", "sweet" },
+    { "mix", "mix" }, { "gainIn", "in drive" }, { "mainOut", "main out" }, { "oomphAttn", "attn fader" },
+    { "sweetFine", "fine fader" }, { "clipperBox", "clip box" }, { "knee", "knee box" }, { "clipOut", "clip out box" },
+    { "osType", "os type" },
 };
 
 const ButtonEntry buttonEntries[] = {
-    { B::bypassBtn, "bypass", 30, 19 }, { B::phaseBtn, "phase", 29, 19 }, { B::modBtn, "mod", 32.5f, 19 },
-    { B::abSwitchBtn, "a/b", 48, 19 }, { B::abCopyBtn, "copy", 32, 19 }, { B::menuBtn, "menu", 31, 19 },
-    { B::stageSwitchBtn, "stage", 39, 39 }, { B::o2SwitchBtn, "o2", 39, 39 }, { B::routeSwitchBtn, "route", 42, 14 },
-    { B::satPosOutputBtn, "sat output", 36, 36 }, { B::satPosInputBtn, "sat input", 36, 36 }, { B::deltaBtn, "delta", 16, 16 },
-    { B::dualMonoBtn, "dual mono", 30, 19 }, { B::osSwitchBtn, "os", 30, 19 }, { B::clipperBtn, "clip", 34.5f, 19 },
-    { B::storeSizeBtn, "store size", 32.5f, 15 }, { B::presetSaveBtn, "save", 35, 19 }, { B::presetSaveAsBtn, "save as", 35, 19 },
-    { B::presetPrevBtn, "prev", 11, 19 }, { B::presetNextBtn, "next", 11, 19 },
+    { "bypassButton", "bypass", 30, 19, false }, { "phaseButton", "phase", 29, 19, false }, { "modButton", "mod", 32.5f, 19, false },
+    { "abSwitch", "a/b", 48, 19, false }, { "abCopy", "copy", 32, 19, false }, { "menuButton", "menu", 31, 19, false },
+    { "stageSwitch", "stage", 39, 39, false }, { "o2Switch", "o2", 39, 39, false }, { "routeSwitch", "route", 42, 14, true },
+    { "satPosOutput", "sat output", 36, 36, false }, { "satPosInput", "sat input", 36, 36, false }, { "deltaButton", "delta", 16, 16, false },
+    { "dualMonoButton", "dual mono", 30, 19, false }, { "osButton", "os", 30, 19, false }, { "clipperButton", "clip", 34.5f, 19, false },
+    { "storeSize", "store size", 32.5f, 15, false }, { "presetSave", "save", 35, 19, false }, { "presetSaveAs", "save as", 35, 19, false },
+    { "presetPrev", "prev", 11, 19, false }, { "presetNext", "next", 11, 19, false },
 };
 
 juce::Image snapshotOf (juce::Component& c)
@@ -120,17 +111,15 @@ juce::Image sheetAt (float scale)
     {
         for (const double p : { 0.0, 0.5, 1.0 })
         {
-            S look (e.type, e.type == S::osTypeBox);
-            if (e.type == S::clipperBox || e.type == S::kneeBox || e.type == S::clipperOutBox)
-                look.isValueBox = 1;
-            look.reverseFrames = e.type == S::clipperBox;
-            juce::Slider slider (*e.id);
+            const auto& row = panel_layout::control (e.row);
+            const bool selector = row.kind == panel_layout::Kind::selector;
+            S look (row);
+            juce::Slider slider (row.parameter);
             slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
             slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-            slider.setRange (0.0, e.type == S::osTypeBox ? 2.0 : 1.0, e.type == S::osTypeBox ? 1.0 : 0.0);
-            slider.setValue (e.type == S::osTypeBox ? std::round (2.0 * p) : p, juce::dontSendNotification);
+            slider.setRange (0.0, selector ? 2.0 : 1.0, selector ? 1.0 : 0.0);
+            slider.setValue (selector ? std::round (2.0 * p) : p, juce::dontSendNotification);
             slider.setLookAndFeel (&look);
-            const auto& row = panel_layout::control (e.row);
             slider.setSize ((int) (row.design.getWidth() * scale), (int) (row.design.getHeight() * scale));
             look.setGeometry ((float) slider.getWidth(), (float) slider.getHeight(), panel_layout::centreDown (row.placement));
             sheet.add (snapshotOf (slider), juce::String (e.label) + " " + juce::String (p, 1));
@@ -141,13 +130,14 @@ juce::Image sheetAt (float scale)
 
     for (const auto& e : buttonEntries)
     {
-        const std::vector<int> slots = e.type == B::abCopyBtn ? std::vector<int> { 0, 1 } : std::vector<int> { 0 };
+        const bool twoSlots = juce::String (e.picture) == "abCopy";
+        const std::vector<int> slots = twoSlots ? std::vector<int> { 0, 1 } : std::vector<int> { 0 };
         for (const int slot : slots)
         {
             for (const bool on : { false, true })
             {
-                B look (e.type, false, false);
-                look.changeImageOfLAF ((B::ButtonTypes) slot, 0);
+                B look (e.picture, false, false, e.halfSize);
+                look.changeImageOfLAF (slot, 0);
                 juce::ToggleButton button;
                 button.setLookAndFeel (&look);
                 button.setSize ((int) (e.w * scale), (int) (e.h * scale));
