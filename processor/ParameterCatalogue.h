@@ -11,7 +11,7 @@
 
 struct ParameterRow
 {
-    const juce::String& id;
+    juce::String id; // from ParameterIds
     const char* name;
     float start, end, interval, skew;
     float initial; // the default, which the parameter's mirror starts from
