@@ -33,6 +33,9 @@ void CrossMovement::mouseDown (const juce::MouseEvent& e)
 
     pressedName = e.originalComponent != nullptr ? e.originalComponent->getName() : juce::String();
     armed = true;
+    auto* follower = first->getName().equalsIgnoreCase (pressedName) ? second : second->getName().equalsIgnoreCase (pressedName) ? first : nullptr;
+    if (follower != nullptr)
+        followerGesture = std::make_unique<juce::Slider::ScopedDragNotification> (*follower);
     startTimer (linkTimer, 100);
     sourceLast = toDb (first->getValue());
     targetLast = toDb (second->getValue());
@@ -45,6 +48,7 @@ void CrossMovement::mouseUp (const juce::MouseEvent&)
     // opposite.
     if (armed)
         timerCallback (linkTimer);
+    followerGesture.reset();
     pressedName = "empty";
     armed = false;
 }
@@ -67,7 +71,7 @@ bool CrossMovement::checkCrossMovement (juce::Slider& source, juce::Slider& targ
         return false;
 
     // The attachment passes the change on to the parameter.
-    target.setValue (fromDb (sourceLast - current + targetLast), juce::sendNotificationAsync);
+    target.setValue (fromDb (sourceLast - current + targetLast), juce::sendNotificationSync);
     sourceLast = toDb (source.getValue());
     targetLast = toDb (target.getValue());
     return true;

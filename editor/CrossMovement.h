@@ -13,7 +13,11 @@ class CrossMovement : public juce::Component,
 {
 public:
     CrossMovement() = default;
-    ~CrossMovement() override { stopTimer (linkTimer); }
+    ~CrossMovement() override
+    {
+        stopTimer (linkTimer);
+        followerGesture.reset();
+    }
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
@@ -24,6 +28,10 @@ public:
     bool checkCrossMovement (juce::Slider& source, juce::Slider& target);
 
     enum LinkModifier { shiftOnly = 1, commandOnly = 8, shiftAndCommand = 14 };
+
+    // While a linked drag lasts, the knob that follows is in a change gesture of its own, so the
+    // host records both knobs (and the edit history takes them as one step).
+    std::unique_ptr<juce::Slider::ScopedDragNotification> followerGesture;
 
     bool armed = false;
     double sourceLast = 0.0, targetLast = 0.0;

@@ -41,6 +41,7 @@ PluginGUI::PluginGUI (PluginProcessor& p)
 
 PluginGUI::~PluginGUI()
 {
+    linkedGains.followerGesture.reset(); // ends a linked drag while its knobs are still there
     stopTimer (2);
     sliderAttachments.clear();
     buttonAttachments.clear();

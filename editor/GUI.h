@@ -29,6 +29,9 @@ public:
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override {}
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    // Wheel movements on one control closer together than this are one step of the edit history.
+    static constexpr int wheelBurstMs = 500;
     void paint (juce::Graphics&) override {}
     void paintOverChildren (juce::Graphics&) override {}
     void resized() override;

@@ -91,7 +91,7 @@ void PluginGUI::buttonClicked (juce::Button* b)
         processor.abIndex.store (s);
         processor.getStateInformation (processor.abStates[(size_t) s]);
         const auto& other = processor.abStates[(size_t) (1 - s)];
-        processor.setStateInformation (other.getData(), (int) other.getSize());
+        processor.loadStateAsEdit (other.getData(), (int) other.getSize());
         presetBar.showPresetOfState();
         repaint (button ("abCopy").getBounds());
         notifyHostOfState();
@@ -198,5 +198,17 @@ void PluginGUI::mouseDown (const juce::MouseEvent& e)
     if (placed == sliders.end() || (placed->row.behaviour & panel_layout::altClickDefault) == 0)
         return;
     if (auto* parameter = processor.getValueTreeState().getParameter (placed->row.parameter))
-        placed->slider->setValue (parameter->convertFrom0to1 (parameter->getDefaultValue()), juce::sendNotificationAsync);
+    {
+        // Inside a gesture, as the framework's own double-click reset: the host records it.
+        const juce::Slider::ScopedDragNotification gesture (*placed->slider);
+        placed->slider->setValue (parameter->convertFrom0to1 (parameter->getDefaultValue()), juce::sendNotificationSync);
+    }
+}
+
+void PluginGUI::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    // The control has taken the movement as a step of its own; a burst of them is one step.
+    processor.getEditHistory().letLastStepGrowFor (wheelBurstMs);
+    if (e.eventComponent == this)
+        juce::AudioProcessorEditor::mouseWheelMove (e, wheel);
 }

@@ -112,6 +112,22 @@ void PluginEditor::applyAboutState()
     repaint();
 }
 
+bool PluginEditor::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    if (! mods.isCommandDown() || mods.isAltDown())
+        return false;
+    const auto letter = juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) key.getKeyCode());
+    auto& history = processor.getEditHistory();
+    if (letter == 'z' && ! mods.isShiftDown())
+        history.undo();
+    else if ((letter == 'z' && mods.isShiftDown()) || (letter == 'y' && ! mods.isShiftDown()))
+        history.redo();
+    else
+        return false;
+    return true;
+}
+
 void PluginEditor::mouseDown (const juce::MouseEvent&)
 {
     // A click anywhere but on the link closes the about window.

@@ -24,6 +24,8 @@ public:
     ~PluginEditor() override;
 
     void mouseDown (const juce::MouseEvent&) override;
+    // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo (Cmd on macOS); other keys go on to the host.
+    bool keyPressed (const juce::KeyPress&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
     void parentHierarchyChanged() override;

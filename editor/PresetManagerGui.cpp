@@ -72,7 +72,7 @@ void PresetManagerGui::comboBoxChanged (juce::ComboBox*)
         processor.setEXTRAState (juce::var (s), Globals::pPresetIndex, Globals::pEXTRATree);
         if (comboLookAndFeel.userHasInteracted != 0)
         {
-            processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+            processor.loadStateAsEdit (bytes.getData(), (int) bytes.getSize());
             clearRedDot();
         }
 

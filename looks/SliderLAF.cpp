@@ -302,6 +302,8 @@ void SliderLAF::mouseDown (const juce::MouseEvent& e)
             if (v < 0)
                 v = clickStepCount - 1;
         }
+        // One click is one change the host records: inside a gesture.
+        const juce::Slider::ScopedDragNotification gesture (*slider);
         slider->setValue ((double) v, juce::sendNotificationSync);
     }
 }

@@ -8,6 +8,7 @@
 #include "HostParameter.h"
 #include "ParameterText.h"
 #include "LatencyReporter.h"
+#include "EditHistory.h"
 #include "LevelMeters.h"
 #include "stages/ChainStages.h"
 #include "dsp/FractionalDelay.h"
@@ -132,6 +133,10 @@ public:
     // State.
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    // A state the user chose in the editor (a preset, the other A/B slot): each parameter it
+    // changes reaches the host inside a gesture, and the change is one step of the edit history.
+    void loadStateAsEdit (const void* data, int sizeInBytes);
+    EditHistory& getEditHistory() noexcept { return editHistory; }
 
     juce::var getEXTRAState (juce::String id, juce::String treeType);
     void setEXTRAState (juce::var value, juce::String id, juce::String treeType);
@@ -207,6 +212,8 @@ private:
                     ParameterText::TextToValue textToValue,
                     ParameterSteps steps);
     void keepValuesMissingFrom (juce::ValueTree& tree) const;
+    bool restoreState (const void* data, int sizeInBytes, bool asEdit);
+    std::vector<juce::RangedAudioParameter*> parametersChangedBy (const juce::ValueTree& tree) const;
     void clearUndoHistory();
     void clearUndoHistoryIfDue();
     void restoreStartUpPreset();
@@ -283,6 +290,9 @@ private:
     // The latency the audio thread last started running with, and who tells the host.
     int runningLatency = -1;
     LatencyReporter latencyReporter { *this };
+
+    // What the user did in the editor, for undo and redo; after the parameter tree it listens to.
+    EditHistory editHistory { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

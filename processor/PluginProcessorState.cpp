@@ -16,21 +16,64 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // A state the host restores (a project, the host's own undo) is no step of the editor's.
+    if (restoreState (data, sizeInBytes, false))
+        editHistory.clear();
+}
+
+void PluginProcessor::loadStateAsEdit (const void* data, int sizeInBytes)
+{
+    restoreState (data, sizeInBytes, true);
+}
+
+bool PluginProcessor::restoreState (const void* data, int sizeInBytes, bool asEdit)
+{
     if (data == nullptr || sizeInBytes <= 0)
-        return;
+        return false;
 
     const auto xml = PresetFile::decode (data, (size_t) sizeInBytes);
     if (xml == nullptr)
-        return;
+        return false;
 
     if (! xml->getTagName().equalsIgnoreCase (valueTreeState.state.getType().toString()))
-        return;
+        return false;
 
     auto tree = juce::ValueTree::fromXml (*xml);
-    const juce::ScopedLock lock (stateLock);
-    keepValuesMissingFrom (tree);
-    valueTreeState.replaceState (tree);
-    clearUndoHistory();
+    std::vector<juce::RangedAudioParameter*> changing;
+    {
+        const juce::ScopedLock lock (stateLock);
+        keepValuesMissingFrom (tree);
+        // An edit tells the host of each parameter it changes inside a gesture of its own, all
+        // begun before the first value moves and ended once the whole state is in.
+        if (asEdit)
+            changing = parametersChangedBy (tree);
+    }
+    for (auto* parameter : changing)
+        parameter->beginChangeGesture();
+    {
+        const juce::ScopedLock lock (stateLock);
+        valueTreeState.replaceState (tree);
+        clearUndoHistory();
+    }
+    for (auto* parameter : changing)
+        parameter->endChangeGesture();
+    return true;
+}
+
+std::vector<juce::RangedAudioParameter*> PluginProcessor::parametersChangedBy (const juce::ValueTree& tree) const
+{
+    std::vector<juce::RangedAudioParameter*> changed;
+    for (const auto& id : parameterIds)
+    {
+        auto* parameter = valueTreeState.getParameter (id);
+        const auto child = tree.getChildWithProperty ("id", id);
+        if (parameter == nullptr || ! child.isValid())
+            continue;
+        const float target = parameter->convertTo0to1 ((float) (double) child.getProperty ("value"));
+        if (target != parameter->getValue())
+            changed.push_back (parameter);
+    }
+    return changed;
 }
 
 void PluginProcessor::clearUndoHistory()

@@ -148,6 +148,17 @@ TEST_P (EditorWindow, KnobsSwitchesAndTheLinkFollowTheMouse)
         << "IN " << decibels ("IN Drive") << ", OUT " << decibels ("Main Out");
 }
 
+TEST_P (EditorWindow, CtrlZAndCtrlShiftZTakeBackAndRedoWhatTheMouseDid)
+{
+    // A click on the Oomph switch, then the keys, with the pointer still over the window.
+    xdotool ("mousemove " + at (design (119.0f, 144.0f)) + " click 1");
+    ASSERT_TRUE (waitFor ([&] { return normalised ("Oomph SW") == 1.0f; }));
+    xdotool ("key ctrl+z");
+    EXPECT_TRUE (waitFor ([&] { return normalised ("Oomph SW") == 0.0f; })) << "Ctrl+Z undoes the click";
+    xdotool ("key ctrl+shift+z");
+    EXPECT_TRUE (waitFor ([&] { return normalised ("Oomph SW") == 1.0f; })) << "Ctrl+Shift+Z redoes it";
+}
+
 TEST_P (EditorWindow, ThePresetListLoadsWhatIsChosen)
 {
     EXPECT_NEAR (normalised ("Mix"), 0.0f, 1e-6f);

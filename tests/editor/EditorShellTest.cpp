@@ -345,3 +345,27 @@ TEST_F (EditorShell, RestoreFactoryPresetsAsksThenWritesBackTheChangedAndMissing
     EXPECT_TRUE (waitForAlert (title).contains ("nothing to restore"));
     closeAlerts();
 }
+
+TEST_F (EditorShell, UndoAndRedoKeysWorkAndOtherKeysGoOnToTheHost)
+{
+    using P = PluginProcessor;
+    auto editor = open();
+    auto& panelOfEditor = editor->getMainPanel();
+    panelOfEditor.button ("delta").setToggleState (true, juce::sendNotification);
+    panelOfEditor.button ("phase").setToggleState (true, juce::sendNotification);
+    using K = juce::KeyPress;
+    using M = juce::ModifierKeys;
+    const auto command = M::commandModifier;
+
+    EXPECT_TRUE (editor->keyPressed (K ('z', command, 0)));
+    EXPECT_EQ (processor->getValueTreeState().getRawParameterValue (P::pPhaseBtn)->load(), 0.0f);
+    EXPECT_EQ (processor->getValueTreeState().getRawParameterValue (P::paramDeltaButton)->load(), 1.0f);
+    EXPECT_TRUE (editor->keyPressed (K ('Z', command | M::shiftModifier, 0))) << "Ctrl+Shift+Z redoes";
+    EXPECT_EQ (processor->getValueTreeState().getRawParameterValue (P::pPhaseBtn)->load(), 1.0f);
+    EXPECT_TRUE (editor->keyPressed (K ('z', command, 0)));
+    EXPECT_TRUE (editor->keyPressed (K ('y', command, 0))) << "Ctrl+Y redoes";
+    EXPECT_EQ (processor->getValueTreeState().getRawParameterValue (P::pPhaseBtn)->load(), 1.0f);
+
+    for (const auto& key : { K (K::spaceKey), K ('z', 0, 0), K ('s', command, 0), K ('z', command | M::altModifier, 0) })
+        EXPECT_FALSE (editor->keyPressed (key)) << key.getTextDescription();
+}

@@ -1,0 +1,134 @@
+#include "EditHistory.h"
+
+EditHistory::EditHistory (juce::AudioProcessor& p) : processor (p)
+{
+    processor.addListener (this);
+}
+
+EditHistory::~EditHistory()
+{
+    processor.removeListener (this);
+}
+
+std::vector<float> EditHistory::currentValues() const
+{
+    std::vector<float> values;
+    for (auto* parameter : processor.getParameters())
+        values.push_back (parameter->getValue());
+    return values;
+}
+
+void EditHistory::clear()
+{
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        clearRequested.store (true);
+        return;
+    }
+    clearRequested.store (false);
+    undoSteps.clear();
+    redoSteps.clear();
+}
+
+void EditHistory::clearIfDue()
+{
+    if (clearRequested.exchange (false))
+    {
+        undoSteps.clear();
+        redoSteps.clear();
+    }
+}
+
+void EditHistory::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int)
+{
+    // Gestures come from the editor, on the message thread; what undo and redo do themselves is
+    // no new step.
+    if (applying || ! juce::MessageManager::existsAndIsCurrentThread())
+        return;
+    if (openGestures++ == 0)
+    {
+        clearIfDue();
+        valuesAtStart = currentValues();
+    }
+}
+
+void EditHistory::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int)
+{
+    if (applying || ! juce::MessageManager::existsAndIsCurrentThread() || openGestures == 0)
+        return;
+    if (--openGestures == 0)
+        finishAction();
+}
+
+void EditHistory::finishAction()
+{
+    const auto now = currentValues();
+    Step step;
+    for (size_t i = 0; i < now.size() && i < valuesAtStart.size(); ++i)
+        if (now[i] != valuesAtStart[i])
+            step.changes.push_back ({ (int) i, valuesAtStart[i], now[i] });
+    if (step.changes.empty())
+        return;
+
+    redoSteps.clear();
+
+    // A burst of wheel movements on one control is one step.
+    if (! undoSteps.empty())
+    {
+        auto& last = undoSteps.back();
+        const bool sameParameters = std::equal (last.changes.begin(), last.changes.end(), step.changes.begin(), step.changes.end(),
+                                                [] (const Change& a, const Change& b) { return a.index == b.index; });
+        if (sameParameters && juce::Time::getMillisecondCounter() < last.mergeableUntilMs)
+        {
+            for (size_t i = 0; i < last.changes.size(); ++i)
+                last.changes[i].after = step.changes[i].after;
+            last.mergeableUntilMs = 0;
+            return;
+        }
+    }
+
+    undoSteps.push_back (std::move (step));
+    while (undoSteps.size() > maximumSteps)
+        undoSteps.pop_front();
+}
+
+void EditHistory::letLastStepGrowFor (int ms)
+{
+    if (! undoSteps.empty())
+        undoSteps.back().mergeableUntilMs = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, ms);
+}
+
+bool EditHistory::undo()
+{
+    return apply (undoSteps, redoSteps, false);
+}
+
+bool EditHistory::redo()
+{
+    return apply (redoSteps, undoSteps, true);
+}
+
+bool EditHistory::apply (std::deque<Step>& from, std::deque<Step>& to, bool forward)
+{
+    clearIfDue();
+    if (from.empty() || openGestures > 0)
+        return false;
+
+    auto step = std::move (from.back());
+    from.pop_back();
+    step.mergeableUntilMs = 0;
+
+    const auto& parameters = processor.getParameters();
+    const juce::ScopedValueSetter<bool> quiet (applying, true);
+    for (const auto& c : step.changes)
+    {
+        if (auto* parameter = parameters[c.index])
+        {
+            parameter->beginChangeGesture();
+            parameter->setValueNotifyingHost (forward ? c.after : c.before);
+            parameter->endChangeGesture();
+        }
+    }
+    to.push_back (std::move (step));
+    return true;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+// Undo and redo of what the user does in the editor, kept as parameter values: each step is the
+// set of parameters one action changed, with their values before and after. An action is what
+// the editor brackets in the host's change gestures (a drag from press to release, a click, a
+// typed value, a reset, a preset load, an A/B switch), so the steps are what the host records as
+// well. Message thread only; the audio thread never sees it.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <deque>
+#include <vector>
+
+class EditHistory : private juce::AudioProcessorListener
+{
+public:
+    explicit EditHistory (juce::AudioProcessor& processor);
+    ~EditHistory() override;
+
+    static constexpr size_t maximumSteps = 200;
+
+    bool canUndo() const noexcept { return ! undoSteps.empty(); }
+    bool canRedo() const noexcept { return ! redoSteps.empty(); }
+    size_t numUndoSteps() const noexcept { return undoSteps.empty() ? 0 : undoSteps.size(); }
+
+    // Puts the parameters of the last step back (or forward again), each inside a gesture of its
+    // own so the host records it too. False when there is nothing to undo or redo.
+    bool undo();
+    bool redo();
+
+    // Forgets every step: the host restored a state (a project opened, the host's own undo).
+    // From any thread; a call off the message thread takes effect there at the next use.
+    void clear();
+
+    // The last step may take in the next one that changes the same parameters within `ms`
+    // milliseconds: one step for a burst of mouse-wheel movements.
+    void letLastStepGrowFor (int ms);
+
+private:
+    struct Change
+    {
+        int index;
+        float before, after;
+    };
+    struct Step
+    {
+        std::vector<Change> changes;
+        juce::uint32 mergeableUntilMs = 0;
+    };
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override;
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override;
+
+    void clearIfDue();
+    std::vector<float> currentValues() const;
+    void finishAction();
+    bool apply (std::deque<Step>& from, std::deque<Step>& to, bool forward);
+
+    juce::AudioProcessor& processor;
+    std::deque<Step> undoSteps, redoSteps;
+    std::vector<float> valuesAtStart;
+    int openGestures = 0;
+    bool applying = false;
+    std::atomic<bool> clearRequested { false };
+};
