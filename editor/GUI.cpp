@@ -2,6 +2,7 @@
 
 #include "GUI.h"
 
+#include <algorithm>
 #include <cstring>
 
 PluginGUI::PluginGUI (PluginProcessor& p)
@@ -55,25 +56,35 @@ void PluginGUI::buildControls()
     // the row's order (the later ones on top); the gain-reduction readout goes in at its row.
     auto& tree = processor.getValueTreeState();
     addAndMakeVisible (meterPanel);
+    // Tab follows the table: the top bar, then each section in turn, then the bottom bar.
+    int focusOrder = 0;
     for (const auto& row : panel_layout::controls())
     {
+        focusOrder += 2;
         switch (row.kind)
         {
             case panel_layout::Kind::knob:
             case panel_layout::Kind::valueBox:
             case panel_layout::Kind::selector:
             {
-                auto& c = sliders.emplace_back (SliderControl { row, std::make_unique<S> (row), std::make_unique<juce::Slider> (row.parameter) });
+                auto* parameter = tree.getParameter (row.parameter);
+                jassert (parameter != nullptr);
+                auto& c = sliders.emplace_back (SliderControl { row, std::make_unique<S> (row), std::make_unique<PanelSlider> (row, *parameter) });
                 sliderAttachments.push_back (std::make_unique<SliderAttachment> (tree, row.parameter, *c.slider));
                 setUpSlider (*c.slider, *c.look);
+                c.slider->setExplicitFocusOrder (focusOrder);
                 break;
             }
             case panel_layout::Kind::button:
             {
-                auto& c = buttons.emplace_back (ButtonControl { row, std::make_unique<B> (row), std::make_unique<juce::ToggleButton>() });
+                auto* parameter = row.parameter != nullptr ? tree.getParameter (row.parameter) : nullptr;
+                auto& c = buttons.emplace_back (ButtonControl { row, std::make_unique<B> (row), std::make_unique<PanelButton> (row, parameter) });
                 if (row.parameter != nullptr)
                     buttonAttachments.push_back (std::make_unique<ButtonAttachment> (tree, row.parameter, *c.button));
                 setUpButton (*c.button, *c.look);
+                c.button->setExplicitFocusOrder (focusOrder);
+                if (juce::String (row.id) == "abSwitch")
+                    presetBar.setExplicitFocusOrder (focusOrder - 1); // the preset bar sits before A/B
                 break;
             }
             case panel_layout::Kind::readout:
@@ -89,6 +100,47 @@ void PluginGUI::buildControls()
     buttonAttachments.push_back (std::make_unique<ButtonAttachment> (tree, PluginProcessor::pInfoDump, infoDumpButton));
     setUpButton (satPosButton, satPosLook);
     infoDumpButton.setClickingTogglesState (true);
+    for (auto* hidden : { &satPosButton, &infoDumpButton })
+        hidden->setWantsKeyboardFocus (false);
+    // Tab and Shift+Tab move through the panel's controls in reading order.
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+}
+
+std::unique_ptr<juce::ComponentTraverser> PluginGUI::createKeyboardFocusTraverser()
+{
+    struct Traverser : juce::KeyboardFocusTraverser
+    {
+        explicit Traverser (juce::Component& owner) : panel (owner) {}
+
+        std::vector<juce::Component*> getAllComponents (juce::Component* parent) override
+        {
+            auto all = juce::KeyboardFocusTraverser::getAllComponents (parent);
+            all.erase (std::remove_if (all.begin(), all.end(), [] (juce::Component* c) { return dynamic_cast<juce::Label*> (c) != nullptr; }),
+                       all.end());
+            return all;
+        }
+        juce::Component* getDefaultComponent (juce::Component* parent) override
+        {
+            const auto all = getAllComponents (parent);
+            return all.empty() ? nullptr : all.front();
+        }
+        juce::Component* getNextComponent (juce::Component* current) override { return step (current, 1); }
+        juce::Component* getPreviousComponent (juce::Component* current) override { return step (current, -1); }
+
+        juce::Component* step (juce::Component* current, int by)
+        {
+            const auto all = getAllComponents (&panel);
+            if (all.empty())
+                return nullptr;
+            const auto at = std::find (all.begin(), all.end(), current);
+            const int n = (int) all.size();
+            const int index = at == all.end() ? (by > 0 ? -1 : n) : (int) (at - all.begin());
+            return all[(size_t) ((index + by + n) % n)];
+        }
+
+        juce::Component& panel;
+    };
+    return std::make_unique<Traverser> (*this);
 }
 
 PluginGUI::SliderControl* PluginGUI::findSlider (const char* id) noexcept
@@ -107,14 +159,14 @@ PluginGUI::ButtonControl* PluginGUI::findButton (const char* id) noexcept
     return nullptr;
 }
 
-juce::Slider& PluginGUI::slider (const char* id)
+PanelSlider& PluginGUI::slider (const char* id)
 {
     auto* c = findSlider (id);
     jassert (c != nullptr);
     return *c->slider;
 }
 
-juce::ToggleButton& PluginGUI::button (const char* id)
+PanelButton& PluginGUI::button (const char* id)
 {
     auto* c = findButton (id);
     jassert (c != nullptr);

@@ -13,6 +13,8 @@
 #include "looks/ButtonLAF.h"
 #include "looks/PanelLayout.h"
 #include "looks/SliderLAF.h"
+#include "PanelButton.h"
+#include "PanelSlider.h"
 #include "PresetManagerGui.h"
 #include "processor/PluginProcessor.h"
 
@@ -35,6 +37,9 @@ public:
     void paint (juce::Graphics&) override {}
     void paintOverChildren (juce::Graphics&) override {}
     void resized() override;
+    // Tab's order: the panel's controls and the preset bar's buttons (not the value texts, which
+    // open for typing on their own), round and round.
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     void buttonClicked (juce::Button*) override;
     void sliderValueChanged (juce::Slider*) override {}
     void timerCallback (int timerID) override;
@@ -76,19 +81,19 @@ public:
     {
         const panel_layout::Control& row;
         std::unique_ptr<S> look;
-        std::unique_ptr<juce::Slider> slider;
+        std::unique_ptr<PanelSlider> slider;
     };
     // A switch or push button of the layout, with its look.
     struct ButtonControl
     {
         const panel_layout::Control& row;
         std::unique_ptr<B> look;
-        std::unique_ptr<juce::ToggleButton> button;
+        std::unique_ptr<PanelButton> button;
     };
 
     // The controls the layout places, in its order (the later ones on top), by the row's ID.
-    juce::Slider& slider (const char* id);
-    juce::ToggleButton& button (const char* id);
+    PanelSlider& slider (const char* id);
+    PanelButton& button (const char* id);
     S& sliderLook (const char* id);
     B& buttonLook (const char* id);
     const std::vector<SliderControl>& getSliders() const noexcept { return sliders; }

@@ -53,6 +53,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
 
     processor.setEXTRAState (juce::var (juce::String (BRENMOOR_VERSION_STRING)), Globals::pVersion, Globals::pEXTRATree);
     addMouseListener (this, true);
+    setWantsKeyboardFocus (true);
 }
 
 PluginEditor::~PluginEditor()
@@ -112,9 +113,42 @@ void PluginEditor::applyAboutState()
     repaint();
 }
 
+bool PluginEditor::moveFocus (bool forwards)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == nullptr || ! mainPanel.isParentOf (focused))
+    {
+        const auto traverser = mainPanel.createKeyboardFocusTraverser();
+        const auto all = traverser->getAllComponents (&mainPanel);
+        if (all.empty())
+            return false;
+        (forwards ? all.front() : all.back())->grabKeyboardFocus();
+        return true;
+    }
+    focused->moveKeyboardFocusToSibling (forwards);
+    return true;
+}
+
 bool PluginEditor::keyPressed (const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
+    if (key.isKeyCode (juce::KeyPress::tabKey) && ! mods.isCommandDown() && ! mods.isAltDown())
+        return moveFocus (! mods.isShiftDown());
+    if (key.isKeyCode (juce::KeyPress::escapeKey) && ! mods.isAnyModifierKeyDown())
+    {
+        if (aboutWindow.showAbout)
+        {
+            aboutWindow.showAbout = false;
+            applyAboutState();
+            return true;
+        }
+        if (auto* focused = juce::Component::getCurrentlyFocusedComponent(); focused != nullptr && isParentOf (focused))
+        {
+            focused->giveAwayKeyboardFocus();
+            return true;
+        }
+        return false;
+    }
     if (! mods.isCommandDown() || mods.isAltDown())
         return false;
     const auto letter = juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) key.getKeyCode());
@@ -128,8 +162,16 @@ bool PluginEditor::keyPressed (const juce::KeyPress& key)
     return true;
 }
 
-void PluginEditor::mouseDown (const juce::MouseEvent&)
+void PluginEditor::mouseDown (const juce::MouseEvent& e)
 {
+    // A click in the window gives the editor the keyboard (for undo, redo and Tab) without
+    // marking the control clicked; a control keeps the focus Tab gave it until a click elsewhere.
+    // A text being typed keeps it.
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    const bool typing = dynamic_cast<juce::TextEditor*> (focused) != nullptr;
+    if (! typing && (focused == nullptr || ! isParentOf (focused) || e.originalComponent != focused))
+        grabKeyboardFocus();
+
     // A click anywhere but on the link closes the about window.
     if (aboutWindow.showAbout != 0 && ! aboutWindow.link.isMouseOver (false))
     {

@@ -25,7 +25,10 @@ public:
 
     void mouseDown (const juce::MouseEvent&) override;
     // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo (Cmd on macOS); other keys go on to the host.
+    // Tab and Shift+Tab move the focus through the panel's controls, Escape closes the about
+    // window or lets go of the focus.
     bool keyPressed (const juce::KeyPress&) override;
+    bool moveFocus (bool forwards);
     void paint (juce::Graphics&) override;
     void resized() override;
     void parentHierarchyChanged() override;

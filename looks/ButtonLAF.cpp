@@ -1,5 +1,7 @@
 #include "ButtonLAF.h"
 
+#include "FocusMark.h"
+
 #include "resources/ImageCatalogue.h"
 #include "resources/ImageTable.h"
 
@@ -58,6 +60,8 @@ void ButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool
     const int k = b.getToggleState() ? onFrame : offFrame;
     if (frames[k].isValid() && ! imageArea.isEmpty())
         frameLook.draw (g, imageArea, stripKey + k, [this, k] { return frames[k]; });
+    if (b.hasKeyboardFocus (false))
+        drawFocusMark (g, imageArea);
 }
 
 void ButtonLAF::setGeometry (float w, float h)

@@ -59,6 +59,7 @@ inline constexpr TextArea belowTheControl { 0.0f, 0.75f, 1.0f, 1.0f };
 struct Control
 {
     const char* id;
+    const char* title; // what the control is called in its tooltip and to screen readers
     Kind kind;
     const char* parameter; // the parameter the control is attached to (nullptr: none)
     const char* image;     // its picture in the image table
@@ -67,6 +68,7 @@ struct Control
     TextArea text;         // where its value shows (knobs, faders and value boxes)
     unsigned behaviour;    // Behaviour flags
     const char* stage;     // the ID the processor's momentary stage bypass takes (nullptr: none)
+    float keyStep;         // what an arrow key moves a knob or box by, in the parameter's units (Ctrl: a tenth)
 };
 
 // Every control with a picture, the gain-reduction readout and the menu button included.

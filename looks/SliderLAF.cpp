@@ -1,5 +1,7 @@
 #include "SliderLAF.h"
 
+#include "FocusMark.h"
+
 #include "resources/ImageCatalogue.h"
 #include "resources/ImageTable.h"
 
@@ -151,12 +153,17 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int width, int he
                                         : juce::Rectangle<float> (0.4f * (float) width, 0.0f, 0.7f * (float) width, (float) height);
         g.drawText (text, area, juce::Justification::centred, false);
     }
+
+    if (s.hasKeyboardFocus (false))
+        drawFocusMark (g, imageArea.getIntersection (s.getLocalBounds().toFloat()));
 }
 
 juce::Label* SliderLAF::createSliderTextBox (juce::Slider& s)
 {
     auto* label = juce::LookAndFeel_V2::createSliderTextBox (s);
     textBox = label;
+    // The control takes the keyboard focus, not its value text (typing gets its own editor).
+    label->setWantsKeyboardFocus (false);
     label->setJustificationType (juce::Justification::centred);
 
     if (isValueBox != 0)
@@ -316,10 +323,24 @@ void SliderLAF::mouseDoubleClick (const juce::MouseEvent&)
     textBox->showEditor();
 }
 
+bool SliderLAF::openValueEditor()
+{
+    if (textBox == nullptr || clickStep)
+        return false;
+    textBox->setVisible (true);
+    textBox->setAlpha (1.0f);
+    textBox->showEditor();
+    return true;
+}
+
 void SliderLAF::editorHidden (juce::Label* label, juce::TextEditor&)
 {
-    if (isValueBox != 0 && label != nullptr)
+    if (label == nullptr)
+        return;
+    if (isValueBox != 0)
         label->setVisible (false);
+    else if (slider == nullptr || ! slider->isMouseOverOrDragging (true))
+        label->setAlpha (0.0f);
 }
 
 bool SliderLAF::keyPressed (const juce::KeyPress&, juce::Component*)

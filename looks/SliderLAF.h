@@ -50,6 +50,9 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override {}
     void mouseDoubleClick (const juce::MouseEvent&) override;
+    // Opens the value text for typing, on a knob as on a value box (Enter, or the menu's Type a
+    // Value); false before the control has been drawn once.
+    bool openValueEditor();
 
     void timerCallback (int timerID) override;
 

@@ -159,6 +159,29 @@ TEST_P (EditorWindow, CtrlZAndCtrlShiftZTakeBackAndRedoWhatTheMouseDid)
     EXPECT_TRUE (waitFor ([&] { return normalised ("Oomph SW") == 1.0f; })) << "Ctrl+Shift+Z redoes it";
 }
 
+TEST_P (EditorWindow, TheKeyboardMovesTheFocusAndTurnsWhatHasIt)
+{
+    // A click on the logo gives the editor the keyboard; Tab then reaches the controls in the
+    // panel's order: Bypass first, the Oomph fader tenth, IN drive 25th, the OS type box 30th.
+    const auto tabs = [] (int n) { return "key --delay 30 " + juce::String::repeatedString ("Tab ", n); };
+    xdotool ("mousemove " + at (design (250.0f, 50.0f)) + " click 1");
+    xdotool ("key Tab key space");
+    EXPECT_TRUE (waitFor ([&] { return normalised ("Bypass") == 1.0f; })) << "Space switches the focused Bypass";
+    xdotool ("key space");
+    EXPECT_TRUE (waitFor ([&] { return normalised ("Bypass") == 0.0f; }));
+
+    xdotool (tabs (9) + " key Up key Page_Up");
+    EXPECT_TRUE (waitFor ([&] { return std::abs (normalised ("Oomph Attn") - 0.11f) < 0.001f; })) << normalised ("Oomph Attn");
+
+    xdotool (tabs (15) + " key Up key Up key Down");
+    EXPECT_TRUE (waitFor ([&] { return std::abs (decibels ("IN Drive") - 0.1f) < 0.005f; })) << decibels ("IN Drive");
+    xdotool ("key Delete");
+    EXPECT_TRUE (waitFor ([&] { return std::abs (decibels ("IN Drive")) < 0.005f; })) << "Delete resets to the default";
+
+    xdotool (tabs (5) + " key Up");
+    EXPECT_TRUE (waitFor ([&] { return std::abs (normalised ("OS Type") - 0.5f) < 0.001f; })) << normalised ("OS Type");
+}
+
 TEST_P (EditorWindow, ThePresetListLoadsWhatIsChosen)
 {
     EXPECT_NEAR (normalised ("Mix"), 0.0f, 1e-6f);

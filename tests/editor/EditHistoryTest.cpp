@@ -96,6 +96,22 @@ TEST_F (EditHistoryPanel, EveryEditReachesTheHostInAGestureAndIsOneStepOfUndo)
               link.mouseUp (mouseEventOn (drive));
               M::currentModifiers = M();
           } },
+        { "an arrow key on a focused knob",
+          [] (Panel&, PluginGUI& gui, PluginProcessor&) { gui.slider ("mix").keyPressed (juce::KeyPress (juce::KeyPress::upKey)); } },
+        { "Reset to Default from the right-click menu",
+          [] (Panel&, PluginGUI& gui, PluginProcessor&) { gui.slider ("knee").handleMenuResult (PanelSlider::resetItem); } },
+        { "a typed value (the framework's bracket)",
+          [] (Panel&, PluginGUI& gui, PluginProcessor&)
+          {
+              auto& s = gui.slider ("mainOut");
+              s.createComponentSnapshot (s.getLocalBounds());
+              ASSERT_TRUE (s.showValueBox());
+              auto* box = gui.sliderLook ("mainOut").getTextBox();
+              ASSERT_NE (box, nullptr);
+              if (auto* editor = box->getCurrentTextEditor())
+                  editor->setText ("-3.5", false);
+              box->hideEditor (false);
+          } },
         { "an A/B switch",
           [] (Panel&, PluginGUI& gui, PluginProcessor&) { gui.button ("abSwitch").setToggleState (true, juce::sendNotification); } },
         { "a preset load",

@@ -5,6 +5,7 @@
 #include "presets/PresetFile.h"
 #include "programme/DemoProgramme.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace screenshots
@@ -81,6 +82,22 @@ juce::Image withMenus (juce::Component& editor)
     }
     return picture;
 }
+// The window with the keyboard focus on one control of the panel (its focus mark showing), as
+// Tab brings it there; the focus goes back to the editor afterwards.
+juce::Image withFocusOn (PluginEditor& editor, const char* control)
+{
+    auto& panel = editor.getMainPanel();
+    const auto slider = std::find_if (panel.getSliders().begin(), panel.getSliders().end(),
+                                      [control] (const auto& c) { return juce::String (c.row.id) == control; });
+    juce::Component* target = slider != panel.getSliders().end() ? static_cast<juce::Component*> (slider->slider.get())
+                                                                  : static_cast<juce::Component*> (&panel.button (control));
+    target->grabKeyboardFocus();
+    target->repaint();
+    auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    editor.grabKeyboardFocus();
+    return picture;
+}
+
 } // namespace
 
 bool writeEditorPictures (const juce::File& folder)
@@ -115,6 +132,7 @@ bool writeEditorPictures (const juce::File& folder)
         showValueBoxes (*editor, true);
         ok = writePng (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), folder.getChildFile ("value-boxes-1x.png")) && ok;
         showValueBoxes (*editor, false);
+        ok = writePng (withFocusOn (*editor, "sweet"), folder.getChildFile ("focus-1x.png")) && ok;
 
         editor->setSize (2 * PluginEditor::designWidth, 2 * PluginEditor::designHeight);
         pump (1500);
@@ -122,6 +140,7 @@ bool writeEditorPictures (const juce::File& folder)
         showValueBoxes (*editor, true);
         ok = writePng (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), folder.getChildFile ("value-boxes-2x.png")) && ok;
         showValueBoxes (*editor, false);
+        ok = writePng (withFocusOn (*editor, "oomphSwitch"), folder.getChildFile ("focus-2x.png")) && ok;
         editor->setSize (PluginEditor::designWidth, PluginEditor::designHeight);
         pump (500);
 
