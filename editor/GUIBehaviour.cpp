@@ -98,8 +98,17 @@ void PluginGUI::buttonClicked (juce::Button* b)
     }
     else if (id == "abCopy")
     {
+        // The slot's settings before the copy stay within reach of undo.
         const int s = button ("abSwitch").getToggleState() ? 1 : 0;
+        const auto before = processor.abStates[(size_t) s];
         processor.getStateInformation (processor.abStates[(size_t) s]);
+        const auto after = processor.abStates[(size_t) s];
+        if (before != after)
+        {
+            auto* p = &processor;
+            processor.getEditHistory().addStep ([p, s, before] { p->abStates[(size_t) s] = before; },
+                                                [p, s, after] { p->abStates[(size_t) s] = after; });
+        }
     }
     else if (id == "clipper")
     {

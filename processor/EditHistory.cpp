@@ -76,7 +76,7 @@ void EditHistory::finishAction()
     if (! undoSteps.empty())
     {
         auto& last = undoSteps.back();
-        const bool sameParameters = std::equal (last.changes.begin(), last.changes.end(), step.changes.begin(), step.changes.end(),
+        const bool sameParameters = ! last.changes.empty() && std::equal (last.changes.begin(), last.changes.end(), step.changes.begin(), step.changes.end(),
                                                 [] (const Change& a, const Change& b) { return a.index == b.index; });
         if (sameParameters && juce::Time::getMillisecondCounter() < last.mergeableUntilMs)
         {
@@ -87,6 +87,18 @@ void EditHistory::finishAction()
         }
     }
 
+    undoSteps.push_back (std::move (step));
+    while (undoSteps.size() > maximumSteps)
+        undoSteps.pop_front();
+}
+
+void EditHistory::addStep (std::function<void()> undoAction, std::function<void()> redoAction)
+{
+    clearIfDue();
+    redoSteps.clear();
+    Step step;
+    step.undoAction = std::move (undoAction);
+    step.redoAction = std::move (redoAction);
     undoSteps.push_back (std::move (step));
     while (undoSteps.size() > maximumSteps)
         undoSteps.pop_front();
@@ -129,6 +141,8 @@ bool EditHistory::apply (std::deque<Step>& from, std::deque<Step>& to, bool forw
             parameter->endChangeGesture();
         }
     }
+    if (auto& action = forward ? step.redoAction : step.undoAction)
+        action();
     to.push_back (std::move (step));
     return true;
 }

@@ -9,6 +9,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 class EditHistory : private juce::AudioProcessorListener
@@ -32,6 +33,10 @@ public:
     // From any thread; a call off the message thread takes effect there at the next use.
     void clear();
 
+    // A step that is no parameter change (the A/B copy overwriting a slot): what undo and redo
+    // run. It ends any redo, as a parameter step does.
+    void addStep (std::function<void()> undoAction, std::function<void()> redoAction);
+
     // The last step may take in the next one that changes the same parameters within `ms`
     // milliseconds: one step for a burst of mouse-wheel movements.
     void letLastStepGrowFor (int ms);
@@ -45,6 +50,7 @@ private:
     struct Step
     {
         std::vector<Change> changes;
+        std::function<void()> undoAction, redoAction;
         juce::uint32 mergeableUntilMs = 0;
     };
 

@@ -207,3 +207,16 @@ TEST_F (EditHistoryPanel, TheHistoryKeepsTheLastTwoHundredSteps)
         delta.setToggleState (i % 2 == 0, juce::sendNotification);
     EXPECT_EQ (processor->getEditHistory().numUndoSteps(), EditHistory::maximumSteps);
 }
+
+TEST_F (EditHistoryPanel, UndoingAnABCopyGivesTheSlotBackItsSettings)
+{
+    const auto slotBefore = processor->abStates[0];
+    setPlain (P::paramSaturationSlider, 1.3f);
+    panel->button ("abCopy").setToggleState (true, juce::sendNotification);
+    ASSERT_NE (processor->abStates[0], slotBefore);
+    const auto slotAfter = processor->abStates[0];
+    ASSERT_TRUE (processor->getEditHistory().undo());
+    EXPECT_EQ (processor->abStates[0], slotBefore);
+    ASSERT_TRUE (processor->getEditHistory().redo());
+    EXPECT_EQ (processor->abStates[0], slotAfter);
+}
