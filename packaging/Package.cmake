@@ -12,6 +12,23 @@ install(CODE "
                                 \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${plugin})
     endforeach()")
 
+# The Standalone as a desktop program: the lowercase command a Linux user types, its menu entry,
+# its icon in the hicolor theme (drawn by tools/artwork) and its AppStream metadata.
+install(CODE "
+    file(MAKE_DIRECTORY \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin)
+    file(CREATE_LINK Brenmoor \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/brenmoor SYMBOLIC)
+    file(MAKE_DIRECTORY \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/man/man1)
+    file(CREATE_LINK Brenmoor.1.gz \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/man/man1/brenmoor.1.gz SYMBOLIC)")
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/audio.stavrel.Brenmoor.desktop DESTINATION share/applications)
+foreach(size 48 128 256)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/${size}.png DESTINATION share/icons/hicolor/${size}x${size}/apps
+            RENAME audio.stavrel.Brenmoor.png)
+endforeach()
+set(VERSION ${PROJECT_VERSION})
+configure_file(${PROJECT_SOURCE_DIR}/packaging/audio.stavrel.Brenmoor.metainfo.xml
+               ${CMAKE_CURRENT_BINARY_DIR}/packaging/audio.stavrel.Brenmoor.metainfo.xml @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/audio.stavrel.Brenmoor.metainfo.xml DESTINATION share/metainfo)
+
 file(GLOB BRENMOOR_GUIDES ${PROJECT_SOURCE_DIR}/docs/guide/pdf/*.pdf)
 install(FILES ${BRENMOOR_GUIDES} DESTINATION ${doc})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${doc})
@@ -53,5 +70,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Stavrel <packages@stavrel.audio>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://stavrel.audio")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What the editor and the Standalone open at run time without linking it (the framework loads
+# them itself, so the package tools cannot see them): the X11 libraries, JACK, and the fonts the
+# editor draws its preset names with. tools/package.sh compares this list with what the
+# programs really open.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libx11-6, libxext6, libxcursor1, libxinerama1, libxrandr2, libxrender1, libxss1, libjack-jackd2-0 | libjack0, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -14,6 +14,8 @@ packages=(
     libicu-dev
     # the Debian package: its dependencies computed from the binaries, and its check
     dpkg-dev lintian
+    # the desktop entry and the AppStream metadata checked as desktops read them
+    desktop-file-utils appstream
     # tests
     googletest libgtest-dev xvfb xauth xdotool poppler-utils
     # the render tool's metadata and JSON read back with Python's own readers

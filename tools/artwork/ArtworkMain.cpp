@@ -7,10 +7,13 @@
 //       window-1x.png and window-2x.png into OUTPUT_FOLDER for review
 //   brenmoor-artwork --zoom IMAGE X Y WIDTH HEIGHT FACTOR OUTPUT
 //       enlarges a part of an image, pixel for pixel, for a close look
+//   brenmoor-artwork --icons OUTPUT_FOLDER
+//       draws the application icon for desktop menus as OUTPUT_FOLDER/SIZE.png (48, 128, 256)
 //   brenmoor-artwork --check
 //       says whether every image of the editor's image table has a drawing, and every drawing
 //       an image, without drawing
 
+#include "AppIcon.h"
 #include "Catalogue.h"
 #include "ContactSheet.h"
 #include "WindowMock.h"
@@ -106,6 +109,15 @@ int main (int argc, char** argv)
             return 1;
         }
     }
+    if (args.size() == 2 && args[0] == "--icons")
+    {
+        const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (args[1]);
+        folder.createDirectory();
+        bool ok = true;
+        for (const int size : appicon::sizes)
+            ok = writePng (appicon::draw (size), folder.getChildFile (juce::String (size) + ".png")) && ok;
+        return ok ? 0 : 1;
+    }
     if (args.size() == 3 && args[0] == "--contact-sheet")
         return drawReview (juce::File::getCurrentWorkingDirectory().getChildFile (args[1]),
                            juce::File::getCurrentWorkingDirectory().getChildFile (args[2]));
@@ -130,6 +142,7 @@ int main (int argc, char** argv)
         return drawCatalogue (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), only);
     }
     std::cerr << "usage: brenmoor-artwork OUTPUT_FOLDER [NAME...]\n"
+                 "       brenmoor-artwork --icons OUTPUT_FOLDER\n"
                  "       brenmoor-artwork --contact-sheet IMAGE_FOLDER OUTPUT_FOLDER\n";
     return 2;
 }

@@ -5,6 +5,7 @@
 #
 #   tools/artwork/generate.sh                 regenerate resources/
 #   tools/artwork/generate.sh --review DIR    also write the contact sheet and window mocks to DIR
+# It also draws the application icon into packaging/icons/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${BRENMOOR_ARTWORK_BUILD_DIR:-$root/build-artwork}"
@@ -60,6 +61,14 @@ done
 mkdir -p "$resources"
 for f in "$work/final"/*.png; do
     mv -f "$f" "$resources/"
+done
+
+# The application icon for desktop menus, at the hicolor theme's sizes (packaging/icons/SIZE.png).
+"$generator" --icons "$work/icons"
+mkdir -p "$root/packaging/icons"
+for drawn in "$work/icons"/*.png; do
+    pngquant 256 --speed 1 --strip --quality=90-100 --output "$root/packaging/icons/$(basename "$drawn")" -- "$drawn" \
+        || cp "$drawn" "$root/packaging/icons/$(basename "$drawn")"
 done
 
 if [ -n "$review" ]; then

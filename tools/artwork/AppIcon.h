@@ -1,0 +1,14 @@
+#pragma once
+
+// The application's icon for desktop menus: the saturation knob with its amber value ring on a
+// small brushed plate, drawn by the same renderer and materials as the editor, at any size.
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace appicon
+{
+    juce::Image draw (int size); // size x size, transparent around the plate
+
+    // The sizes installed in the hicolor theme.
+    inline constexpr int sizes[] = { 48, 128, 256 };
+}
