@@ -52,7 +52,7 @@ if [ "$(id -u)" -eq 0 ] && [ -z "${BRENMOOR_PACKAGE_NO_INSTALL:-}" ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb" >/dev/null
     command -v brenmoor >/dev/null || { echo "brenmoor is not on the PATH once installed"; exit 1; }
     HOME="$home" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-        brenmoor & pid=$!
+        brenmoor >/dev/null 2>&1 & pid=$!
         for i in $(seq 1 300); do xdotool search --pid $pid --name Brenmoor >/dev/null 2>&1 && break; sleep 0.2; done
         xdotool search --pid $pid --name Brenmoor >/dev/null 2>&1 || { echo "the installed brenmoor showed no window"; kill $pid; exit 1; }
         kill $pid; wait $pid 2>/dev/null; exit 0'
