@@ -14,7 +14,7 @@ int nearest (float v) noexcept { return juce::roundToInt (v); }
 
 int SliderLAF::frameCountOf (const char* picture)
 {
-    const auto* image = picture != nullptr ? image_table::find ((juce::String (picture) + "_png").toRawUTF8()) : nullptr;
+    const auto* image = image_table::find (picture);
     return image != nullptr ? image->frames : 100;
 }
 

@@ -22,7 +22,7 @@ public:
 
     bool canUndo() const noexcept { return ! undoSteps.empty(); }
     bool canRedo() const noexcept { return ! redoSteps.empty(); }
-    size_t numUndoSteps() const noexcept { return undoSteps.empty() ? 0 : undoSteps.size(); }
+    size_t numUndoSteps() const noexcept { return undoSteps.size(); }
 
     // Puts the parameters of the last step back (or forward again), each inside a gesture of its
     // own so the host records it too. False when there is nothing to undo or redo.
