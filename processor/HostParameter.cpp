@@ -5,12 +5,14 @@ HostParameter::HostParameter (const juce::ParameterID& id,
                               juce::NormalisableRange<float> parameterRange,
                               float defaultValue,
                               const juce::AudioParameterFloatAttributes& attributes,
-                              ParameterSteps s)
+                              ParameterSteps s,
+                              ShownUnit shownUnit)
     : juce::AudioParameterFloat (id, parameterName, parameterRange, defaultValue, attributes),
       textToValue (attributes.getValueFromStringFunction() != nullptr
                        ? attributes.getValueFromStringFunction()
                        : [] (const juce::String& text) { return text.getFloatValue(); }),
-      steps (s)
+      steps (s),
+      unit (shownUnit)
 {
     // A choice has one position per whole step of its range.
     jassert (steps != ParameterSteps::choice || parameterRange.interval >= 1.0f);

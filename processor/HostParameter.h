@@ -17,6 +17,14 @@ enum class ParameterSteps
     choice  // a few positions, one per step of the range, each with its word
 };
 
+// What a host may show beside a value: the unit, and the factor from the parameter's value to the
+// number shown with it (Sat's 0 to 1.5 reads 0 to 150 %). Empty for values without a unit.
+struct ShownUnit
+{
+    const char* symbol = ""; // "dB", "Hz", "%" or "%D"
+    float factor = 1.0f;
+};
+
 class HostParameter : public juce::AudioParameterFloat
 {
 public:
@@ -25,9 +33,11 @@ public:
                    juce::NormalisableRange<float> range,
                    float defaultValue,
                    const juce::AudioParameterFloatAttributes& attributes,
-                   ParameterSteps steps);
+                   ParameterSteps steps,
+                   ShownUnit unit = {});
 
     ParameterSteps getSteps() const noexcept { return steps; }
+    ShownUnit getShownUnit() const noexcept { return unit; }
 
     bool isDiscrete() const override { return steps != ParameterSteps::continuous; }
     bool isBoolean() const override { return steps == ParameterSteps::toggle; }
@@ -38,4 +48,5 @@ private:
     // The attributes' own reader (the framework keeps its copy private).
     const std::function<float (const juce::String&)> textToValue;
     const ParameterSteps steps;
+    const ShownUnit unit;
 };

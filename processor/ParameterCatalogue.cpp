@@ -6,7 +6,8 @@
 namespace T = ParameterText;
 using S = ParameterSteps;
 
-// Host order. IN Drive's range, -6 to 24 dB, is also the processor's gainInMinDb/gainInMaxDb.
+// Host order. The last column is the unit hosts may show beside the number (Sat and Mix show
+// their values times 100, as their texts do). IN Drive's range, -6 to 24 dB, is also the processor's gainInMinDb/gainInMaxDb.
 const std::vector<ParameterRow>& parameterCatalogue()
 {
     namespace id = ParameterIds;
@@ -24,22 +25,22 @@ const std::vector<ParameterRow>& parameterCatalogue()
         { id::route,                 "Route SW",      0.0f,   1.0f,  1.0f,     1.0f,   0.0f,  T::routeValue(),           T::number(), S::choice },
         { id::sweetSwitch,           "Sweet SW",      0.0f,   1.0f,  1.0f,     1.0f,   0.0f,  T::switchValue(),          T::number(), S::toggle },
         { id::mod,                   "MOD",           0.0f,   1.0f,  1.0f,     1.0f,   0.0f,  T::switchValue(),          T::number(), S::toggle },
-        { id::saturation,            "Sat",           0.0f,   1.5f,  0.00001f, 0.635f, 0.0f,  T::oneDecimal (" %", 100.0f), T::percentOfHundred(), S::continuous },
-        { id::oomph,                 "Oomph",         10.0f,  45.0f, 0.1f,     1.0f,   10.0f, T::oneDecimal ("Hz"),      T::number(), S::continuous },
-        { id::poomph,                "Poomph",        45.0f,  82.0f, 0.1f,     1.0f,   45.0f, T::oneDecimal ("Hz"),      T::number(), S::continuous },
-        { id::gainIn,                "IN Drive",      -6.0f,  24.0f, 0.01f,    0.425f, 0.0f,  T::oneDecimal (" dB"),     T::number(), S::continuous },
-        { id::mix,                   "Mix",           0.0f,   1.0f,  0.01f,    1.0f,   0.0f,  T::oneDecimal (" %D", 100.0f), T::percentOfHundred(), S::continuous },
-        { id::mainOut,               "Main Out",      -24.0f, 6.0f,  0.01f,    3.1f,   0.0f,  T::oneDecimal (" dB"),     T::number(), S::continuous },
-        { id::o2,                    "O2",            0.0f,   100.0f, 0.1f,    1.0f,   0.0f,  T::oneDecimal ("%"),       T::number(), S::continuous },
-        { id::clipper,               "Clip",          -18.0f, 0.0f,  0.1f,     1.0f,   0.0f,  T::oneDecimal ("dB"),      T::negativeMagnitude(), S::continuous },
-        { id::sweet,                 "Sweet",         0.0f,   100.0f, 0.1f,    1.0f,   0.0f,  T::oneDecimal ("%"),       T::number(), S::continuous },
-        { id::sweetFine,             "Sweet FT",      -5.0f,  5.0f,  0.1f,     1.0f,   0.0f,  T::oneDecimal ("dB"),      T::number(), S::continuous },
+        { id::saturation,            "Sat",           0.0f,   1.5f,  0.00001f, 0.635f, 0.0f,  T::oneDecimal (" %", 100.0f), T::percentOfHundred(), S::continuous, { "%", 100.0f } },
+        { id::oomph,                 "Oomph",         10.0f,  45.0f, 0.1f,     1.0f,   10.0f, T::oneDecimal ("Hz"),      T::number(), S::continuous, { "Hz" } },
+        { id::poomph,                "Poomph",        45.0f,  82.0f, 0.1f,     1.0f,   45.0f, T::oneDecimal ("Hz"),      T::number(), S::continuous, { "Hz" } },
+        { id::gainIn,                "IN Drive",      -6.0f,  24.0f, 0.01f,    0.425f, 0.0f,  T::oneDecimal (" dB"),     T::number(), S::continuous, { "dB" } },
+        { id::mix,                   "Mix",           0.0f,   1.0f,  0.01f,    1.0f,   0.0f,  T::oneDecimal (" %D", 100.0f), T::percentOfHundred(), S::continuous, { "%D", 100.0f } },
+        { id::mainOut,               "Main Out",      -24.0f, 6.0f,  0.01f,    3.1f,   0.0f,  T::oneDecimal (" dB"),     T::number(), S::continuous, { "dB" } },
+        { id::o2,                    "O2",            0.0f,   100.0f, 0.1f,    1.0f,   0.0f,  T::oneDecimal ("%"),       T::number(), S::continuous, { "%" } },
+        { id::clipper,               "Clip",          -18.0f, 0.0f,  0.1f,     1.0f,   0.0f,  T::oneDecimal ("dB"),      T::negativeMagnitude(), S::continuous, { "dB" } },
+        { id::sweet,                 "Sweet",         0.0f,   100.0f, 0.1f,    1.0f,   0.0f,  T::oneDecimal ("%"),       T::number(), S::continuous, { "%" } },
+        { id::sweetFine,             "Sweet FT",      -5.0f,  5.0f,  0.1f,     1.0f,   0.0f,  T::oneDecimal ("dB"),      T::number(), S::continuous, { "dB" } },
         { id::clipperSwitch,         "Clip SW",       0.0f,   1.0f,  0.1f,     1.0f,   0.0f,  T::switchValue(),          T::number(), S::toggle },
-        { id::clipperOutGain,        "Clip Out",      -18.0f, 9.0f,  0.1f,     1.0f,   0.0f,  T::oneDecimal (" dB"),     T::number(), S::continuous },
+        { id::clipperOutGain,        "Clip Out",      -18.0f, 9.0f,  0.1f,     1.0f,   0.0f,  T::oneDecimal (" dB"),     T::number(), S::continuous, { "dB" } },
         { id::dualMono,              "Dual Mono",     0.0f,   1.0f,  0.1f,     1.0f,   0.0f,  T::switchValue(),          T::number(), S::toggle },
-        { id::oomphAttn,             "Oomph Attn",    0.0f,   100.0f, 1.0f,    1.0f,   0.0f,  T::general (" %"),         T::number(), S::continuous },
-        { id::poomphAttn,            "Poomph Attn",   0.0f,   100.0f, 1.0f,    1.0f,   0.0f,  T::general (" %"),         T::number(), S::continuous },
-        { id::clipKnee,              "Clip Knee",     0.0f,   8.5f,  0.1f,     1.0f,   0.0f,  T::general (" dB"),        T::number(), S::continuous },
+        { id::oomphAttn,             "Oomph Attn",    0.0f,   100.0f, 1.0f,    1.0f,   0.0f,  T::general (" %"),         T::number(), S::continuous, { "%" } },
+        { id::poomphAttn,            "Poomph Attn",   0.0f,   100.0f, 1.0f,    1.0f,   0.0f,  T::general (" %"),         T::number(), S::continuous, { "%" } },
+        { id::clipKnee,              "Clip Knee",     0.0f,   8.5f,  0.1f,     1.0f,   0.0f,  T::general (" dB"),        T::number(), S::continuous, { "dB" } },
         { id::gainReduction,         "GR",            0.0f,   1.0f,  0.001f,   1.0f,   1.0f,  T::plain(),                T::number(), S::continuous },
     };
     jassert ((int) rows.size() == ParamIndex::count);

@@ -18,6 +18,7 @@ struct ParameterRow
     ParameterText::ValueToText toText;
     ParameterText::TextToValue fromText;
     ParameterSteps steps; // what hosts are told: continuous, a toggle or named positions
+    ShownUnit unit = {};  // the unit hosts may show, for hosts that show units apart from the text
 };
 
 // Indices follow ParamIndex; the last row exists under the AAX wrapper only.

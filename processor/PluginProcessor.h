@@ -210,7 +210,8 @@ private:
                     float skew,
                     ParameterText::ValueToText valueToText,
                     ParameterText::TextToValue textToValue,
-                    ParameterSteps steps);
+                    ParameterSteps steps,
+                    ShownUnit unit);
     void keepValuesMissingFrom (juce::ValueTree& tree) const;
     bool restoreState (const void* data, int sizeInBytes, bool asEdit);
     std::vector<juce::RangedAudioParameter*> parametersChangedBy (const juce::ValueTree& tree) const;

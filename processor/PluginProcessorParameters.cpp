@@ -69,7 +69,8 @@ void PluginProcessor::addToTree (juce::AudioProcessorValueTreeState::ParameterLa
                                  float skew,
                                  ParameterText::ValueToText valueToText,
                                  ParameterText::TextToValue textToValue,
-                                 ParameterSteps steps)
+                                 ParameterSteps steps,
+                                 ShownUnit unit)
 {
     parameterIds.add (id);
 
@@ -93,7 +94,8 @@ void PluginProcessor::addToTree (juce::AudioProcessorValueTreeState::ParameterLa
                                                  range,
                                                  mirrorValue.get(),
                                                  attributes,
-                                                 steps));
+                                                 steps,
+                                                 unit));
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParameterLayout()
@@ -105,7 +107,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
     {
         const auto& row = rows[(size_t) index];
         addToTree (layout, row.id, row.name, mirrors[(size_t) index], start, end, row.interval, row.skew,
-                   row.toText, row.fromText, row.steps);
+                   row.toText, row.fromText, row.steps, row.unit);
     };
 
     for (int i = 0; i < ParamIndex::numCommon; ++i)

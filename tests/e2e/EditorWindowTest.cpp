@@ -139,6 +139,13 @@ TEST_P (EditorWindow, KnobsSwitchesAndTheLinkFollowTheMouse)
     xdotool ("mousemove " + at (design (119.0f, 144.0f)) + " click 1");
     EXPECT_TRUE (waitFor ([&] { return normalised ("Oomph SW") == 1.0f; }));
 
+    // An LV2 host hears a switch as a boolean and a knob as a float.
+    if (GetParam() == hosting::Format::lv2)
+    {
+        EXPECT_EQ (session->valueType ("Oomph SW"), "boolean");
+        EXPECT_EQ (session->valueType ("Sat"), "float");
+    }
+
     // Shift-drag IN drive up and let go at once: main out moves down by as much, the drag's last
     // movement included.
     const auto drive = design (102.0f, 465.0f);
@@ -180,6 +187,10 @@ TEST_P (EditorWindow, TheKeyboardMovesTheFocusAndTurnsWhatHasIt)
 
     xdotool (tabs (5) + " key Up");
     EXPECT_TRUE (waitFor ([&] { return std::abs (normalised ("OS Type") - 0.5f) < 0.001f; })) << normalised ("OS Type");
+    if (GetParam() == hosting::Format::lv2)
+    {
+        EXPECT_EQ (session->valueType ("OS Type"), "integer") << "a stepped control reaches an LV2 host as an integer";
+    }
 }
 
 TEST_P (EditorWindow, ThePresetListLoadsWhatIsChosen)

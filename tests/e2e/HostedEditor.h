@@ -21,4 +21,8 @@ public:
     // a gain's value in dB. NaN when the host does not know it.
     virtual float normalised (const juce::String& name) = 0;
     virtual float decibels (const juce::String& name) = 0;
+
+    // The value type of the last value the plug-in sent this host for a parameter ("boolean",
+    // "integer", "float"), for hosts that see types; empty where the format has none.
+    virtual juce::String valueType (const juce::String&) { return {}; }
 };

@@ -108,7 +108,7 @@ void JalvEditor::readHostOutput()
 {
     // The dump shows each message the plug-in sends the host, such as
     //   ## Plugin => UI (56 bytes) ##
-    //   [] a patch:Set ; patch:property <...:vx_korv_mix_sldr> ; patch:value "0.4"^^xsd:float .
+    //   [] a patch:Set ; patch:property <...:vx_korv_mix_sldr> ; patch:value "40.0"^^xsd:float .
     // one statement a line: the plug-in's parameter as the host now knows it.
     juce::FileInputStream in (folder.getChildFile ("jalv.log"));
     if (! in.openedOk() || in.getTotalLength() <= readUpTo)
@@ -132,11 +132,24 @@ void JalvEditor::readHostOutput()
         {
             property = line.fromFirstOccurrenceOf ("<", false, false).upToFirstOccurrenceOf (">", false, false).fromLastOccurrenceOf (":", false, false);
         }
-        else if (fromPlugin && property.isNotEmpty() && line.contains ("patch:value \""))
+        else if (fromPlugin && property.isNotEmpty() && line.contains ("patch:value "))
         {
+            // Turtle literals: "0.4"^^xsd:float, "2"^^xsd:int, or bare: true, 2, 0.4.
+            const auto text = line.fromFirstOccurrenceOf ("patch:value ", false, false).trim().trimCharactersAtEnd (" .;");
+            const auto datatype = text.startsWithChar ('"') ? text.fromFirstOccurrenceOf ("^^", false, false) : juce::String();
+            const auto body = text.startsWithChar ('"') ? quoted (line, "patch:value") : text;
+            const auto type = (datatype == "xsd:boolean" || body == "true" || body == "false") ? juce::String ("boolean")
+                              : (datatype == "xsd:int" || datatype == "xsd:long" || datatype == "xsd:integer"
+                                 || (datatype.isEmpty() && body.containsOnly ("-0123456789")))
+                                  ? juce::String ("integer")
+                                  : juce::String ("float");
+            const auto value = body == "true" ? 1.0f : body == "false" ? 0.0f : body.getFloatValue();
             for (auto& [name, p] : parameters)
                 if (p.id == property)
-                    p.value = quoted (line, "patch:value").getFloatValue();
+                {
+                    p.value = value;
+                    p.type = type;
+                }
             property.clear();
         }
     }
@@ -160,4 +173,10 @@ float JalvEditor::decibels (const juce::String& name)
 {
     const auto* p = byName (name);
     return p == nullptr ? std::numeric_limits<float>::quiet_NaN() : p->value;
+}
+
+juce::String JalvEditor::valueType (const juce::String& name)
+{
+    const auto* p = byName (name);
+    return p == nullptr ? juce::String() : p->type;
 }

@@ -21,12 +21,14 @@ public:
     void pump() override;
     float normalised (const juce::String& name) override;
     float decibels (const juce::String& name) override;
+    juce::String valueType (const juce::String& name) override;
 
 private:
     struct Parameter
     {
         juce::String id;
         float minimum = 0.0f, maximum = 1.0f, value = 0.0f;
+        juce::String type; // of the last value the plug-in sent
     };
 
     void readDescription (const juce::File& bundle);

@@ -371,6 +371,114 @@ TEST_P (HostedPlugin, SwitchesAreTogglesAndChoicesStepThroughTheirWords)
     }
 }
 
+// What an LV2 host reads of each parameter: its value type, unit and range in the numbers the
+// editor shows. Hosts draw a check box only for a boolean and step only an integer.
+TEST (Lv2Description, EachParameterHasItsValueTypeUnitAndShownRange)
+{
+    const auto location = locationOf (hosting::Format::lv2);
+    ASSERT_TRUE (location.isNotEmpty());
+    const auto description = juce::File (location).getChildFile ("dsp.ttl").loadFileAsString();
+
+    const auto blockOf = [&] (const juce::String& id)
+    {
+        return description.fromFirstOccurrenceOf ("plug:" + id + "\n", false, false).upToFirstOccurrenceOf (" .\n", false, false);
+    };
+
+    struct Row { const char* id; const char* range; const char* unit; const char* minimum; const char* maximum; };
+    const Row rows[] = {
+        { "vx_korv_delta_Btn", "atom#Bool", nullptr, "0", "1" },
+        { "vx_korv_clipper_btn", "atom#Bool", nullptr, "0", "1" },
+        { "vx_korv_dualmono_btn", "atom#Bool", nullptr, "0", "1" },
+        { "vx_korv_ostype_btn", "atom#Int", nullptr, "0", "2" },
+        { "vx_korv_satpos_btn", "atom#Int", nullptr, "0", "1" },
+        { "vx_korv_routswitch_btn", "atom#Int", nullptr, "0", "1" },
+        { "vx_korv_saturation_sldr", "atom#Float", "units:pc", "0.0", "150.0" },
+        { "vx_korv_mix_sldr", "atom#Float", "units:symbol \"%D\"", "0.0", "100.0" },
+        { "vx_korv_gainin_sldr", "atom#Float", "units:db", "-6.0", "24.0" },
+        { "vx_korv_oomph_sldr", "atom#Float", "units:hz", "10.0", "45.0" },
+        { "vx_korv_o2_sldr", "atom#Float", "units:pc", "0.0", "100.0" },
+        { "vx_korv_clip_knee_sldr", "atom#Float", "units:db", "0.0", "8.5" },
+    };
+    for (const auto& row : rows)
+    {
+        const auto block = blockOf (row.id);
+        ASSERT_TRUE (block.isNotEmpty()) << row.id;
+        EXPECT_TRUE (block.contains ("rdfs:range <http://lv2plug.in/ns/ext/" + juce::String (row.range) + ">")) << block;
+        if (row.unit != nullptr)
+            EXPECT_TRUE (block.contains ("units:unit") && block.contains (row.unit)) << block;
+        else
+            EXPECT_FALSE (block.contains ("units:unit")) << block;
+        EXPECT_TRUE (block.contains ("lv2:minimum " + juce::String (row.minimum) + " ;")) << block;
+        EXPECT_TRUE (block.contains ("lv2:maximum " + juce::String (row.maximum) + "\t") || block.contains ("lv2:maximum " + juce::String (row.maximum) + "\n")
+                     || block.endsWith ("lv2:maximum " + juce::String (row.maximum)))
+            << block;
+    }
+    // The words sit on the steps the host holds: "HD" is 2.
+    EXPECT_TRUE (blockOf ("vx_korv_ostype_btn").contains ("rdfs:label \"HD\" ;\n\t\trdf:value 2 ;"));
+}
+
+// A host sets a switch, a stepped control and two percentages in their own value types (the
+// framework's LV2 host writes a boolean as atom:Bool and an integer as atom:Int); the plug-in
+// saves them as its own values, and a second instance restored from that state sends them back
+// in the same types.
+TEST (Lv2Session, ValuesSetInTheirTypesComeBackAfterARestore)
+{
+    const auto location = locationOf (hosting::Format::lv2);
+    ASSERT_TRUE (location.isNotEmpty());
+    auto loaded = host().load (hosting::Format::lv2, location, 48000.0, 512);
+    ASSERT_NE (loaded.instance, nullptr) << loaded.error;
+    auto& source = *loaded.instance;
+    source.prepareToPlay (48000.0, 512);
+
+    struct Setting { const char* name; float normalised; const char* text; };
+    // The host's normalised values run straight over the published range, and it shows the
+    // number it holds: Mix 0.5 of 0 to 100 %D is 50, Sat 0.5 of 0 to 150 % is 75.
+    const Setting settings[] = { { "Delta", 1.0f, "ON" }, { "OS Type", 1.0f, "HD" }, { "Route SW", 1.0f, "Post" },
+                                 { "Mix", 0.5f, "50" }, { "Sat", 0.5f, "75" } };
+    for (const auto& s : settings)
+    {
+        auto* p = byName (source, s.name);
+        ASSERT_NE (p, nullptr) << s.name;
+        p->setValueNotifyingHost (s.normalised);
+    }
+    runOneBlock (source);
+
+    juce::MemoryBlock saved;
+    source.getStateInformation (saved);
+
+    // The state is the plug-in's own: its values, not the numbers the host showed (Mix 0.5,
+    // Sat 0.75, OS Type 2).
+    const auto encoded = saved.toString().fromFirstOccurrenceOf (":StateString> \"", false, false).upToFirstOccurrenceOf ("\"", false, false);
+    juce::MemoryBlock chunk;
+    ASSERT_TRUE (chunk.fromBase64Encoding (encoded));
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+    ASSERT_NE (xml, nullptr);
+    const auto valueOf = [&] (const char* id)
+    {
+        for (auto* e : xml->getChildIterator())
+            if (e->getStringAttribute ("id") == id)
+                return (float) e->getDoubleAttribute ("value", -1.0);
+        return -1.0f;
+    };
+    EXPECT_FLOAT_EQ (valueOf ("vx_korv_mix_sldr"), 0.5f) << xml->toString();
+    EXPECT_NEAR (valueOf ("vx_korv_saturation_sldr"), 0.75f, 1e-4f);
+    EXPECT_FLOAT_EQ (valueOf ("vx_korv_ostype_btn"), 2.0f);
+    EXPECT_FLOAT_EQ (valueOf ("vx_korv_delta_Btn"), 1.0f);
+
+    auto restoredLoad = host().load (hosting::Format::lv2, location, 48000.0, 512);
+    ASSERT_NE (restoredLoad.instance, nullptr) << restoredLoad.error;
+    auto& restored = *restoredLoad.instance;
+    restored.prepareToPlay (48000.0, 512);
+    restored.setStateInformation (saved.getData(), (int) saved.getSize());
+    runOneBlock (restored);
+
+    for (const auto& s : settings)
+        EXPECT_NEAR (byName (restored, s.name)->getValue(), s.normalised, 1e-4f) << s.name;
+
+    for (const auto& s : settings)
+        EXPECT_EQ (byName (restored, s.name)->getCurrentValueAsText(), juce::String (s.text)) << s.name;
+}
+
 INSTANTIATE_TEST_SUITE_P (Wrappers,
                           HostedPlugin,
                           ::testing::Values (hosting::Format::vst3, hosting::Format::lv2),

@@ -1,9 +1,6 @@
 #!/usr/bin/env bash
 # Corrects what the framework writes into the LV2 bundle's description, run after it has written
 # it (a post-build step of the LV2 target):
-# - a stepped parameter's scale points carry their values in the parameter's own units, as
-#   lv2:minimum and lv2:maximum do (the framework writes them normalised, 0 to 1, so "HD" of the
-#   0-to-2 oversampling type would sit at 1, which hosts read as "INT.");
 # - no maintainer e-mail address when none is set (the framework writes an empty "<>", which
 #   hosts resolve to the description file's own address);
 # - no preset for the plug-in's one empty program (hosts list it as a blank entry that loads
@@ -12,18 +9,8 @@
 set -euo pipefail
 bundle="$1"
 
-fix_scale_points() {
-    awk '
-        /^plug:/ { minimum = ""; maximum = "" }
-        /^\tlv2:minimum / { minimum = $2 + 0 }
-        /^\tlv2:maximum / { maximum = $2 + 0 }
-        /^\t\trdf:value / && minimum != "" && maximum != "" {
-            printf "\t\trdf:value %g ;\n", minimum + ($2 + 0) * (maximum - minimum)
-            next
-        }
-        /foaf:mbox <> ;/ { next }
-        { print }
-    ' "$1"
+drop_empty_mbox() {
+    grep -v 'foaf:mbox <> ;' "$1" || true
 }
 
 drop_presets() {
@@ -41,5 +28,5 @@ rewrite() {
     mv "$file.tmp" "$file"
 }
 
-rewrite "$bundle/dsp.ttl" fix_scale_points
+rewrite "$bundle/dsp.ttl" drop_empty_mbox
 rewrite "$bundle/manifest.ttl" drop_presets
