@@ -20,6 +20,8 @@ packages=(
     googletest libgtest-dev xvfb xauth xdotool poppler-utils
     # the render tool's metadata and JSON read back with Python's own readers
     python3
+    # an independent loudness meter the render tool's figures are checked against (tests only)
+    libebur128-dev
     # a real LV2 host for the editor-window tests, on JACK's dummy driver; JACK's headers for the
     # Standalone's JACK support (it opens the library itself when JACK is chosen)
     jalv jackd2 libjack-jackd2-dev

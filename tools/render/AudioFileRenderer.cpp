@@ -1,10 +1,11 @@
 #include "AudioFileRenderer.h"
+#include "FirstPassFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <sys/stat.h>
 
-std::function<void (const juce::File&)> AudioFileRenderer::onTemporaryFile;
+std::function<void (const juce::File&, int)> AudioFileRenderer::onTemporaryFile;
 
 bool AudioFileRenderer::sameFile (const juce::File& a, const juce::File& b)
 {
@@ -20,7 +21,8 @@ namespace
 {
 RenderReport::Levels levelsOf (const LoudnessAnalysis& analysis)
 {
-    return { analysis.integratedLufs(), analysis.samplePeakDb(), analysis.truePeakDb() };
+    return { analysis.integratedLufs(), analysis.samplePeakDb(), analysis.truePeakDb(),
+             analysis.loudnessRangeLu(), analysis.maxMomentaryLufs(), analysis.maxShortTermLufs() };
 }
 } // namespace
 
@@ -94,17 +96,43 @@ juce::Result AudioFileRenderer::render (PluginProcessor& processor,
         return r;
     report.leftoversRemoved = output->leftoversRemoved();
     if (onTemporaryFile)
-        onTemporaryFile (output->temporaryFile());
+        onTemporaryFile (output->temporaryFile(), 0);
     struct TemporaryRelease
     {
-        ~TemporaryRelease() { if (onTemporaryFile) onTemporaryFile ({}); }
+        ~TemporaryRelease()
+        {
+            if (onTemporaryFile)
+            {
+                onTemporaryFile ({}, 0);
+                onTemporaryFile ({}, 1);
+            }
+        }
     } temporaryRelease;
 
     std::unique_ptr<LoudnessAnalysis> inputLevels, outputLevels;
-    if (settings.analyse)
+    if (settings.analyse || (settings.delivery && settings.delivery->matchInput))
         inputLevels = std::make_unique<LoudnessAnalysis> (sampleRate, channels, block);
     if (settings.analyse || output->wantsLoudness())
         outputLevels = std::make_unique<LoudnessAnalysis> (sampleRate, channels, block);
+
+    // A delivery level: the processed audio goes to a first-pass file (beside the output, or in
+    // the temporary folder for a stream) and is measured whole before the gain is chosen.
+    std::unique_ptr<FirstPassFile> firstPass;
+    std::unique_ptr<LoudnessAnalysis> processedLevels;
+    if (settings.delivery)
+    {
+        const auto outputTemporary = output->temporaryFile();
+        const auto folder = outputTemporary != juce::File() ? outputTemporary.getParentDirectory()
+                                                            : juce::File::getSpecialLocation (juce::File::tempDirectory);
+        const auto name = outputTemporary != juce::File() ? juce::File (outputPath).getFileName() : juce::String ("brenmoor-render");
+        firstPass = std::make_unique<FirstPassFile> (folder, name, channels);
+        if (auto r = firstPass->opened(); r.failed())
+            return r;
+        if (onTemporaryFile)
+            onTemporaryFile (firstPass->file(), 1);
+        processedLevels = std::make_unique<LoudnessAnalysis> (sampleRate, channels, block);
+    }
+    const double firstPassShare = firstPass != nullptr ? 0.9 : 1.0;
 
     // Aligned: feed the input and then the latency's worth of silence, and drop the first
     // `latency` samples. Raw: what a host's track would hold, cut at the input's end.
@@ -147,19 +175,55 @@ juce::Result AudioFileRenderer::render (PluginProcessor& processor,
         if (last > first)
         {
             const int offset = (int) (first - position), count = (int) (last - first);
-            if (auto r = output->write (buffer, offset, count); r.failed())
-                return r;
-            // The levels of what the file holds: after quantisation and clipping.
-            if (outputLevels)
-                outputLevels->add (output->lastWritten(), 0, count);
+            if (firstPass != nullptr)
+            {
+                if (! firstPass->write (buffer, offset, count))
+                    return juce::Result::fail ("writing the first pass of the render failed in "
+                                               + firstPass->file().getParentDirectory().getFullPathName() + " (is the disk full?)");
+                processedLevels->add (buffer, offset, count);
+            }
+            else
+            {
+                if (auto r = output->write (buffer, offset, count); r.failed())
+                    return r;
+                // The levels of what the file holds: after quantisation and clipping.
+                if (outputLevels)
+                    outputLevels->add (output->lastWritten(), 0, count);
+            }
         }
 
         position += n;
         if (progress)
-            progress ((double) position / (double) total);
+            progress (firstPassShare * (double) position / (double) total);
     }
 
     processor.releaseResources();
+
+    if (firstPass != nullptr)
+    {
+        // The second pass: the whole file's gain, then quantised (and dithered) once.
+        if (auto r = firstPass->finishWriting(); r.failed())
+            return r;
+        const auto chosen = DeliveryGain::choose (*settings.delivery, inputLevels != nullptr ? inputLevels->integratedLufs() : 0.0,
+                                                  processedLevels->integratedLufs(), processedLevels->truePeakDb());
+        report.delivery = chosen;
+        const double gain = juce::Decibels::decibelsToGain (chosen.gainDb, -1000.0);
+        for (juce::int64 at = 0; at < length;)
+        {
+            const int n = (int) std::min<juce::int64> (block, length - at);
+            if (! firstPass->read (buffer, n))
+                return juce::Result::fail ("reading back the first pass of the render failed");
+            buffer.applyGain (0, n, gain);
+            if (auto r = output->write (buffer, 0, n); r.failed())
+                return r;
+            if (outputLevels)
+                outputLevels->add (output->lastWritten(), 0, n);
+            at += n;
+            if (progress)
+                progress (firstPassShare + (1.0 - firstPassShare) * (double) at / (double) length);
+        }
+        firstPass.reset();
+    }
     if (outputLevels != nullptr)
         output->setLoudness (outputLevels->integratedLufs(), outputLevels->truePeakDb());
     if (auto r = output->finish(); r.failed())

@@ -6,6 +6,7 @@
 
 #include "AudioInput.h"
 #include "AudioOutput.h"
+#include "DeliveryGain.h"
 #include "LoudnessAnalysis.h"
 
 #include "processor/PluginProcessor.h"
@@ -25,6 +26,8 @@ struct RenderSettings
     double preRollSeconds = 2.0;
     bool acceptTruncated = false;
     bool analyse = false;
+    // A delivery level: two passes, the second applying one gain (DeliveryGain).
+    std::optional<DeliveryTarget> delivery;
     AudioOutput::Settings output;
 
     static constexpr int seededBlockSize = 64;
@@ -47,9 +50,11 @@ struct RenderReport
     struct Levels
     {
         double integratedLufs = 0.0, samplePeakDb = 0.0, truePeakDb = 0.0;
+        double loudnessRangeLu = 0.0, maxMomentaryLufs = 0.0, maxShortTermLufs = 0.0;
     };
     Levels input, output; // when analysed: the input as read (non-finite samples as silence),
                           // the output as the file holds it
+    std::optional<DeliveryGain> delivery; // the gain a delivery level chose
 };
 
 class AudioFileRenderer
@@ -64,8 +69,9 @@ public:
                                 const Progress& progress,
                                 RenderReport& report);
 
-    // Called with the temporary file once it exists, and with none when it is gone.
-    static std::function<void (const juce::File&)> onTemporaryFile;
+    // Called with a temporary file once it exists, and with none when it is gone: index 0 is the
+    // output's, index 1 the first pass of a two-pass render.
+    static std::function<void (const juce::File&, int index)> onTemporaryFile;
 
     // True when both name the same file, through links and different spellings of the path.
     static bool sameFile (const juce::File& a, const juce::File& b);

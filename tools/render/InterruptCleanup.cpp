@@ -11,7 +11,7 @@ namespace interrupt_cleanup
 namespace
 {
 // Only what a signal handler may touch: fixed buffers and flags.
-constexpr int slots = 64;
+constexpr int slots = 128; // two for each of 64 threads
 char paths[slots][4096];
 volatile std::sig_atomic_t armed[slots] = {};
 std::atomic<int> nextSlot { 0 };
@@ -61,11 +61,11 @@ extern "C" void onSignal (int signal)
     std::raise (signal);
 }
 
-int slot()
+int slot (int index)
 {
     if (slotOfThisThread < 0)
-        slotOfThisThread = nextSlot.fetch_add (1) % slots;
-    return slotOfThisThread;
+        slotOfThisThread = nextSlot.fetch_add (1) % (slots / 2);
+    return slotOfThisThread * 2 + (index != 0 ? 1 : 0);
 }
 } // namespace
 
@@ -80,9 +80,9 @@ void install()
     }
 }
 
-void protect (const juce::File& temporary)
+void protect (const juce::File& temporary, int index)
 {
-    const int i = slot();
+    const int i = slot (index);
     armed[i] = 0;
     const auto text = temporary.getFullPathName().toStdString();
     if (text.size() >= sizeof (paths[i]))
@@ -91,7 +91,7 @@ void protect (const juce::File& temporary)
     armed[i] = 1;
 }
 
-void release() { armed[slot()] = 0; }
+void release (int index) { armed[slot (index)] = 0; }
 
 void setFarewell (const juce::String& message) { farewell.set (message); }
 

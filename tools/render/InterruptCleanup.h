@@ -1,7 +1,7 @@
 #pragma once
 
 // A render interrupted by SIGINT, SIGTERM or SIGHUP removes the temporary files it was writing
-// (one per file rendered at once) before the process ends as the signal asks, and says which
+// (up to two per file rendered at once) before the process ends as the signal asks, and says which
 // files were not rendered: on standard error, and with --json as the batch's summary object.
 
 #include <juce_core/juce_core.h>
@@ -9,9 +9,10 @@
 namespace interrupt_cleanup
 {
 void install();
-// The file the calling thread writes, removed if a signal comes; one per thread.
-void protect (const juce::File& temporary);
-void release();
+// A file the calling thread writes, removed if a signal comes: two per thread, by index (0 the
+// output's temporary file, 1 a render's first pass).
+void protect (const juce::File& temporary, int index = 0);
+void release (int index = 0);
 // What to say on standard error if a signal ends the process now (which files go unrendered).
 void setFarewell (const juce::String& message);
 // What to write on standard output then: `head`, the exit status the signal gives (128 + its

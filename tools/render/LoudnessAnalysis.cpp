@@ -1,5 +1,6 @@
 #include "LoudnessAnalysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -63,21 +64,36 @@ void LoudnessAnalysis::addSquares (const juce::AudioBuffer<double>& weighted, in
     }
 }
 
+namespace
+{
+double loudnessOf (double meanSquare) { return -0.691 + 10.0 * std::log10 (meanSquare); }
+constexpr double silence = -std::numeric_limits<double>::infinity();
+} // namespace
+
+std::vector<double> LoudnessAnalysis::windows (size_t segmentsPerWindow) const
+{
+    std::vector<double> result;
+    for (size_t j = 0; j + segmentsPerWindow <= segments.size(); ++j)
+    {
+        double sum = 0.0;
+        for (size_t k = j; k < j + segmentsPerWindow; ++k)
+            sum += segments[k];
+        result.push_back (sum / ((double) segmentsPerWindow * segmentLength));
+    }
+    return result;
+}
+
 double LoudnessAnalysis::integratedLufs() const
 {
-    // Block j covers segments j .. j + 3 (400 ms); its mean square is their sum over 4 lengths.
-    std::vector<double> blocks;
-    for (size_t j = 0; j + 4 <= segments.size(); ++j)
-        blocks.push_back ((segments[j] + segments[j + 1] + segments[j + 2] + segments[j + 3]) / (4.0 * segmentLength));
-
-    auto loudness = [] (double meanSquare) { return -0.691 + 10.0 * std::log10 (meanSquare); };
+    // Block j covers segments j .. j + 3 (400 ms).
+    const auto blocks = windows (4);
     auto gatedMean = [&] (double gate)
     {
         double sum = 0.0;
         int count = 0;
         for (double z : blocks)
         {
-            if (z > 0.0 && loudness (z) > gate)
+            if (z > 0.0 && loudnessOf (z) > gate)
             {
                 sum += z;
                 ++count;
@@ -88,9 +104,49 @@ double LoudnessAnalysis::integratedLufs() const
 
     const double absolute = gatedMean (-70.0);
     if (absolute <= 0.0)
-        return -std::numeric_limits<double>::infinity();
-    const double relative = gatedMean (juce::jmax (-70.0, loudness (absolute) - 10.0));
-    return relative > 0.0 ? loudness (relative) : -std::numeric_limits<double>::infinity();
+        return silence;
+    const double relative = gatedMean (juce::jmax (-70.0, loudnessOf (absolute) - 10.0));
+    return relative > 0.0 ? loudnessOf (relative) : silence;
+}
+
+double LoudnessAnalysis::loudnessRangeLu() const
+{
+    // Short-term values every second (windows overlapping by two thirds), as the reference
+    // implementations take them: a finer hop moves the percentiles of a short file.
+    const auto shortTerm = windows (30);
+    std::vector<double> passed;
+    for (size_t j = 0; j < shortTerm.size(); j += 10)
+        if (shortTerm[j] > 0.0 && loudnessOf (shortTerm[j]) > -70.0)
+            passed.push_back (shortTerm[j]);
+    if (passed.empty())
+        return 0.0;
+    double sum = 0.0;
+    for (double z : passed)
+        sum += z;
+    const double gate = loudnessOf (sum / (double) passed.size()) - 20.0;
+    std::vector<double> kept;
+    for (double z : passed)
+        if (loudnessOf (z) > gate)
+            kept.push_back (loudnessOf (z));
+    if (kept.size() < 2)
+        return 0.0;
+    std::sort (kept.begin(), kept.end());
+    auto percentile = [&] (double p) { return kept[(size_t) std::lround ((double) (kept.size() - 1) * p)]; };
+    return percentile (0.95) - percentile (0.10);
+}
+
+double LoudnessAnalysis::maxMomentaryLufs() const
+{
+    const auto w = windows (4);
+    const double largest = w.empty() ? 0.0 : *std::max_element (w.begin(), w.end());
+    return largest > 0.0 ? loudnessOf (largest) : silence;
+}
+
+double LoudnessAnalysis::maxShortTermLufs() const
+{
+    const auto w = windows (30);
+    const double largest = w.empty() ? 0.0 : *std::max_element (w.begin(), w.end());
+    return largest > 0.0 ? loudnessOf (largest) : silence;
 }
 
 double LoudnessAnalysis::samplePeakDb() const { return juce::Decibels::gainToDecibels (samplePeak, -std::numeric_limits<double>::infinity()); }

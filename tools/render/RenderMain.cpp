@@ -91,12 +91,12 @@ int main (int argc, char** argv)
     interrupt_cleanup::install();
     // Past a file size limit (ulimit -f) a write fails and is said, instead of ending the process.
     std::signal (SIGXFSZ, SIG_IGN);
-    AudioFileRenderer::onTemporaryFile = [] (const juce::File& f)
+    AudioFileRenderer::onTemporaryFile = [] (const juce::File& f, int index)
     {
         if (f == juce::File())
-            interrupt_cleanup::release();
+            interrupt_cleanup::release (index);
         else
-            interrupt_cleanup::protect (f);
+            interrupt_cleanup::protect (f, index);
     };
 
     juce::ScopedJuceInitialiser_GUI framework;

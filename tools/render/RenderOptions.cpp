@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <functional>
 
 juce::String RenderOptions::usage()
@@ -48,13 +49,23 @@ juce::String RenderOptions::usage()
            "      --no-dither        no TPDF dither (default: processed audio written to integers is\n"
            "                         dithered; samples that pass unchanged stay bit for bit)\n"
            "      --format wav|aiff  the format whatever the name says\n"
-           "      --report           integrated loudness, sample and true peak of input and output,\n"
-           "                         and the clipper's largest gain reduction; a true peak over\n"
+           "      --report           for input and output: integrated loudness, loudness range (LRA),\n"
+           "                         the largest momentary and short-term loudness, sample and true\n"
+           "                         peak; and the clipper's largest gain reduction; a true peak over\n"
            "                         0 dBTP is flagged\n"
            "      --json             the same as JSON Lines on standard output: one JSON object per\n"
            "                         input file, in input order, then a summary object\n"
            "      --json-array       the same objects as one JSON document (an array)\n"
            "  -q, --quiet            print only warnings and errors (and a report asked for)\n"
+           "\n"
+           "Delivery level (one gain after the processor, from the whole file; the settings' own OUT\n"
+           "is left alone; two passes through a temporary float file beside the output):\n"
+           "      --match-loudness   the output's integrated loudness equal to the input's: hear the\n"
+           "                         colour, not the level\n"
+           "      --target-lufs L    the output's integrated loudness L (-70 to 0, such as -14)\n"
+           "      --ceiling DB       the largest true peak the gain may reach (default -1.0 dBTP): where\n"
+           "                         the target would go over it, the gain stops there and says so with\n"
+           "                         both figures; nothing is limited\n"
            "\n"
            "Information:\n"
            "      --list-parameters  every parameter: index, ID, name, range, default, and the value a\n"
@@ -86,6 +97,23 @@ std::optional<juce::int64> wholeNumber (const juce::String& text)
     const auto* first = s.data() + (s.size() > 1 && s[0] == '+' ? 1 : 0);
     const auto [last, error] = std::from_chars (first, s.data() + s.size(), value);
     if (s.empty() || error != std::errc() || last != s.data() + s.size())
+        return std::nullopt;
+    return value;
+}
+
+// A decimal number, sign and point allowed ("-14", "-9.5", "+1"); units ("LUFS", "dBTP") are
+// allowed after it.
+std::optional<double> decimalNumber (const juce::String& text, const juce::StringArray& units)
+{
+    auto t = text.trim();
+    for (const auto& unit : units)
+        if (t.endsWithIgnoreCase (unit))
+            t = t.dropLastCharacters (unit.length()).trim();
+    const auto s = t.toStdString();
+    double value = 0.0;
+    const auto* first = s.data() + (s.size() > 1 && s[0] == '+' ? 1 : 0);
+    const auto [last, error] = std::from_chars (first, s.data() + s.size(), value);
+    if (s.empty() || error != std::errc() || last != s.data() + s.size() || ! std::isfinite (value))
         return std::nullopt;
     return value;
 }
@@ -144,6 +172,7 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
             { "--no-dither", [&] { options.dither = false; } },
             { "--accept-truncated", [&] { options.acceptTruncated = true; } },
             { "--report", [&] { options.report = true; } },
+            { "--match-loudness", [&] { options.matchLoudness = true; } },
             { "--json", [&] { options.json = true; } },
             { "--json-array", [&] { options.json = options.jsonArray = true; } },
             { "--quiet", [&] { options.quiet = true; } },
@@ -222,6 +251,20 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
             if (result.wasOk() && ! options.seed)
                 result = juce::Result::fail ("--seed takes a whole number, not '" + value + "'");
         }
+        else if (arg == "--target-lufs")
+        {
+            result = nextValue (value);
+            options.targetLufs = decimalNumber (value, { "LUFS" });
+            if (result.wasOk() && (! options.targetLufs || *options.targetLufs < -70.0 || *options.targetLufs > 0.0))
+                result = juce::Result::fail ("--target-lufs takes a loudness from -70 to 0 LUFS (such as -14), not '" + value + "'");
+        }
+        else if (arg == "--ceiling")
+        {
+            result = nextValue (value);
+            options.ceilingDbtp = decimalNumber (value, { "dBTP", "dB" });
+            if (result.wasOk() && (! options.ceilingDbtp || *options.ceilingDbtp < -30.0 || *options.ceilingDbtp > 0.0))
+                result = juce::Result::fail ("--ceiling takes a true peak from -30 to 0 dBTP (such as -1), not '" + value + "'");
+        }
         else if (arg == "--bits")
         {
             result = nextValue (value);
@@ -247,6 +290,13 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
 
     if (options.stateFile != juce::File() && options.presetName.isNotEmpty())
         return juce::Result::fail ("give either --state or --preset, not both");
+    if (options.matchLoudness && options.targetLufs)
+        return juce::Result::fail ("give either --match-loudness or --target-lufs, not both");
+    if (options.ceilingDbtp && ! options.matchLoudness && ! options.targetLufs)
+        return juce::Result::fail ("--ceiling limits the gain of --match-loudness or --target-lufs; give one of them");
+    if (options.raw && (options.matchLoudness || options.targetLufs))
+        return juce::Result::fail ("--raw writes what a host's track holds; a delivery level (--match-loudness, --target-lufs) "
+                                   "is for the aligned output");
 
     if (options.action != Action::render)
         return positional.isEmpty() ? juce::Result::ok()

@@ -37,6 +37,9 @@ struct RenderOptions
     bool dither = true;
     juce::String format;            // --format
     bool acceptTruncated = false;
+    bool matchLoudness = false;          // --match-loudness
+    std::optional<double> targetLufs;    // --target-lufs
+    std::optional<double> ceilingDbtp;   // --ceiling (default -1 with either of the two)
     bool report = false, json = false;
     bool jsonArray = false;         // --json-array: one JSON document instead of JSON Lines
     int jobs = 0;                   // files rendered at once; 0: one per core

@@ -62,6 +62,8 @@ juce::String jsonNumber (double v)
     return std::isfinite (v) ? juce::String (v, 2) : juce::String ("null");
 }
 
+juce::String signedDecibels (double v) { return (v >= 0.0 ? "+" : "") + juce::String (v, 1) + " dB"; }
+
 juce::String decibels (double v, const char* unit)
 {
     if (! std::isfinite (v))
@@ -294,6 +296,8 @@ juce::String outputPathFor (const RenderOptions& options, const juce::String& in
 
 // Integrated loudness needs one 400 ms block at least.
 bool tooShortForLoudness (const RenderReport& r) { return r.seconds < 0.4; }
+// Short-term loudness and loudness range need one 3 s window.
+bool tooShortForShortTerm (const RenderReport& r) { return r.seconds < 3.0; }
 
 // A true peak over full scale: what a converter or a lossy encoder may clip.
 bool truePeakOver (const RenderReport& r) { return std::isfinite (r.output.truePeakDb) && r.output.truePeakDb > 0.0; }
@@ -303,7 +307,9 @@ juce::String reportText (const RenderReport& r)
     auto levels = [&r] (const RenderReport::Levels& l)
     {
         return (tooShortForLoudness (r) ? juce::String ("too short for integrated loudness (under 400 ms)")
-                                        : decibels (l.integratedLufs, "LUFS") + " integrated")
+                                        : decibels (l.integratedLufs, "LUFS") + " integrated, range " + juce::String (l.loudnessRangeLu, 1)
+                                              + " LU, momentary max " + decibels (l.maxMomentaryLufs, "LUFS") + ", short-term max "
+                                              + (tooShortForShortTerm (r) ? juce::String ("- (under 3 s)") : decibels (l.maxShortTermLufs, "LUFS")))
                + ", peak " + decibels (l.samplePeakDb, "dBFS") + ", true peak " + decibels (l.truePeakDb, "dBTP");
     };
     auto text = "  input:   " + levels (r.input);
@@ -311,14 +317,23 @@ juce::String reportText (const RenderReport& r)
         text << " (" << juce::String (r.nonFiniteInputSamples) << " NaN or infinite samples, measured as silence)";
     return text + "\n  output:  " + levels (r.output) + " (as written)"
            + (truePeakOver (r) ? juce::String ("\n  warning: the output's true peak is over 0 dBTP") : juce::String())
-           + "\n  clipper: " + juce::String (r.maximumGainReductionDb, 1) + " dB largest gain reduction\n";
+           + "\n  clipper: " + juce::String (r.maximumGainReductionDb, 1) + " dB largest gain reduction\n"
+           + (r.delivery ? "  delivery: " + (r.delivery->tooQuiet ? juce::String ("no gain (too little signal to measure)")
+                                                                   : signedDecibels (r.delivery->gainDb) + " gain"
+                                                                         + (r.delivery->heldByCeiling ? " (held by the ceiling)" : ""))
+                               + "\n"
+                         : juce::String());
 }
 
 juce::String reportJson (const juce::String& input, const juce::String& output, const RenderReport& r)
 {
     auto levels = [&r] (const RenderReport::Levels& l)
     {
-        return "{\"integratedLufs\":" + (tooShortForLoudness (r) ? juce::String ("null") : jsonNumber (l.integratedLufs))
+        const auto ifLongEnough = [] (bool tooShort, double value) { return tooShort ? juce::String ("null") : jsonNumber (value); };
+        return "{\"integratedLufs\":" + ifLongEnough (tooShortForLoudness (r), l.integratedLufs)
+               + ",\"loudnessRangeLu\":" + ifLongEnough (tooShortForShortTerm (r), l.loudnessRangeLu)
+               + ",\"maxMomentaryLufs\":" + ifLongEnough (tooShortForLoudness (r), l.maxMomentaryLufs)
+               + ",\"maxShortTermLufs\":" + ifLongEnough (tooShortForShortTerm (r), l.maxShortTermLufs)
                + ",\"samplePeakDbfs\":" + jsonNumber (l.samplePeakDb) + ",\"truePeakDbtp\":" + jsonNumber (l.truePeakDb) + "}";
     };
     return "{\"input\":" + juce::JSON::toString (input) + ",\"output\":" + juce::JSON::toString (output)
@@ -330,7 +345,13 @@ juce::String reportJson (const juce::String& input, const juce::String& output, 
            + ",\"tooShortForIntegratedLoudness\":" + (tooShortForLoudness (r) ? "true" : "false")
            + ",\"inputLevels\":" + levels (r.input) + ",\"outputLevels\":" + levels (r.output)
            + ",\"truePeakOver\":" + (truePeakOver (r) ? "true" : "false")
-           + ",\"clipperGainReductionDb\":" + jsonNumber (r.maximumGainReductionDb) + "}";
+           + ",\"clipperGainReductionDb\":" + jsonNumber (r.maximumGainReductionDb)
+           + (r.delivery ? ",\"delivery\":{\"targetLufs\":" + (r.delivery->tooQuiet ? juce::String ("null") : jsonNumber (r.delivery->targetLufs))
+                               + ",\"gainDb\":" + jsonNumber (r.delivery->gainDb) + ",\"wantedGainDb\":" + jsonNumber (r.delivery->wantedGainDb)
+                               + ",\"heldByCeiling\":" + (r.delivery->heldByCeiling ? "true" : "false")
+                               + ",\"tooQuiet\":" + (r.delivery->tooQuiet ? "true" : "false") + "}"
+                         : juce::String())
+           + "}";
 }
 
 juce::String failureJson (const juce::String& input, const juce::String& output, const juce::String& error, int code)
@@ -381,6 +402,8 @@ int renderOne (const RenderOptions& options, const StartingPoint& start, FileJob
     settings.acceptTruncated = options.acceptTruncated;
     settings.analyse = options.report || options.json;
     settings.output = outputSettings (options, *input, outputPath, job.ditherSeed);
+    if (options.matchLoudness || options.targetLufs)
+        settings.delivery = DeliveryTarget { options.matchLoudness, options.targetLufs.value_or (0.0), options.ceilingDbtp.value_or (-1.0) };
 
     if (! options.quiet && options.bits == 0 && ! input->isFloat() && input->bitsPerSample() == 32)
         info << shownInput << " holds 32-bit integer samples: written as 32-bit float" << std::endl;
@@ -414,6 +437,23 @@ int renderOne (const RenderOptions& options, const StartingPoint& start, FileJob
                        + shownInput + (container == AudioOutput::Container::wav
                                            ? juce::String ("; --float keeps what goes past full scale")
                                            : juce::String ("; lower the output level, or write WAV with --float to keep what goes past full scale")));
+    if (report.delivery)
+    {
+        const auto& d = *report.delivery;
+        const auto target = options.matchLoudness ? juce::String ("the input's loudness") : decibels (d.targetLufs, "LUFS");
+        if (d.tooQuiet)
+            warn (err, shownOutput + ": too little signal to measure " + (options.matchLoudness ? juce::String ("(input or output silent)")
+                                                                                                 : juce::String ("(the output is silent)"))
+                           + "; no delivery gain applied");
+        else if (d.heldByCeiling)
+            warn (err, shownOutput + ": " + target + " needs " + signedDecibels (d.wantedGainDb) + ", which would put the true peak at "
+                           + decibels (d.truePeakAtTargetDbtp, "dBTP") + ", over the " + decibels (settings.delivery->ceilingDbtp, "dBTP")
+                           + " ceiling: the gain stops at " + signedDecibels (d.gainDb) + ", " + decibels (d.targetLufs - (d.wantedGainDb - d.gainDb), "LUFS")
+                           + " (nothing is limited; lower the target or raise --ceiling)");
+        else if (! options.quiet)
+            info << "Delivery gain " << signedDecibels (d.gainDb) << " to " << target
+                 << (options.matchLoudness ? " (" + decibels (d.targetLufs, "LUFS") + ")" : juce::String()) << std::endl;
+    }
     if (settings.analyse && truePeakOver (report))
         warn (err, "the true peak of " + shownOutput + " is " + decibels (report.output.truePeakDb, "dBTP")
                        + ", over 0 dBTP: it may clip in a converter or a lossy encoder (lower OUT or CLIP OUT)");
