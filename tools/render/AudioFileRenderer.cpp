@@ -124,8 +124,7 @@ juce::Result AudioFileRenderer::render (PluginProcessor& processor,
         const auto outputTemporary = output->temporaryFile();
         const auto folder = outputTemporary != juce::File() ? outputTemporary.getParentDirectory()
                                                             : juce::File::getSpecialLocation (juce::File::tempDirectory);
-        const auto name = outputTemporary != juce::File() ? juce::File (outputPath).getFileName() : juce::String ("brenmoor-render");
-        firstPass = std::make_unique<FirstPassFile> (folder, name, channels);
+        firstPass = std::make_unique<FirstPassFile> (folder, channels);
         if (auto r = firstPass->opened(); r.failed())
             return r;
         if (onTemporaryFile)

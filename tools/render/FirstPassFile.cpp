@@ -1,9 +1,13 @@
 #include "FirstPassFile.h"
 
-FirstPassFile::FirstPassFile (const juce::File& folder, const juce::String& outputName, int channelCount)
+#include <unistd.h>
+
+FirstPassFile::FirstPassFile (const juce::File& folder, int channelCount)
     : channels (channelCount)
 {
-    path = folder.getNonexistentChildFile ("." + outputName + ".first-pass", ".f32", false);
+    path = folder.getNonexistentChildFile (".brenmoor-" + juce::String ((int) ::getpid()) + "-first-pass-"
+                                               + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()),
+                                           ".tmp", false);
     out = std::make_unique<juce::FileOutputStream> (path);
     if (out->failedToOpen())
     {

@@ -11,8 +11,10 @@
 class FirstPassFile
 {
 public:
-    // In `folder`, named after `outputName`; fails with a message when it cannot be created.
-    FirstPassFile (const juce::File& folder, const juce::String& outputName, int channels);
+    // In `folder`, named as the output's own temporary file is (".brenmoor-PID-....tmp"), so a
+    // later render there removes it if this process is killed; opened() says why it could not be
+    // created.
+    FirstPassFile (const juce::File& folder, int channels);
     ~FirstPassFile();
 
     juce::Result opened() const { return status; }
