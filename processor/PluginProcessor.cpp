@@ -23,10 +23,12 @@ PluginProcessor::PluginProcessor (StartUp startUp)
         takeTheStartUpSnapshots();
 
     setProcessingPrecision (juce::AudioProcessor::doublePrecision);
+    loudnessMatch = std::make_unique<LoudnessMatch> (*this);
 }
 
 PluginProcessor::~PluginProcessor()
 {
+    loudnessMatch.reset(); // a running match ends its gesture while the parameters exist
     for (int id : { 0, 8 })
         stopTimer (id);
     for (const auto& id : parameterIds)

@@ -9,6 +9,7 @@
 #include "ParameterText.h"
 #include "LatencyReporter.h"
 #include "EditHistory.h"
+#include "LoudnessMatch.h"
 #include "LevelMeters.h"
 #include "stages/ChainStages.h"
 #include "dsp/FractionalDelay.h"
@@ -173,6 +174,13 @@ public:
     float getLevel (bool combined, Globals::MeasuringPoints point, Globals::LevelType type, int channel) const noexcept;
     float getLevelValue (int levelIndex) const noexcept { return levelMeters.value (levelIndex); }
     float getWindowLoudness() const noexcept { return loudnessMeter->getWindowLoudness(); }
+    // The input's loudness over the same window, on the same K-weighted meter.
+    float getInputWindowLoudness() const noexcept { return inputLoudnessMeter->getWindowLoudness(); }
+    // Samples both loudness meters have measured since the last preparation.
+    juce::int64 getLoudnessMeasuredSamples() const noexcept { return loudnessMeasuredSamples.load (std::memory_order_acquire); }
+    // The window's length in samples at the prepared rate.
+    int getLoudnessWindowSamples() const noexcept { return loudnessMeter->getNumberOfBins() * loudnessMeter->getSamplesPerBin(); }
+    LoudnessMatch& getLoudnessMatch() noexcept { return *loudnessMatch; }
     const LevelMeters& getLevelMeters() const noexcept { return levelMeters; }
 
     // The random numbers and the clock of the drift and of the meter holds; tests hand in their
@@ -236,6 +244,7 @@ private:
     std::atomic<bool> undoHistoryNeedsClearing { false };
 
     void measureInput (const juce::AudioBuffer<double>& buffer);
+    void measureInputLoudness (const juce::AudioBuffer<double>& buffer);
     void measureOutput (const juce::AudioBuffer<double>& buffer);
     void measureOutputLevels (const juce::AudioBuffer<double>& buffer);
 
@@ -266,6 +275,9 @@ private:
     DriftSource* driftSource = &ownDriftSource;
     LevelMeters levelMeters;
     std::unique_ptr<LoudnessMeterAudioProcessor> loudnessMeter = std::make_unique<LoudnessMeterAudioProcessor>();
+    std::unique_ptr<LoudnessMeterAudioProcessor> inputLoudnessMeter = std::make_unique<LoudnessMeterAudioProcessor>();
+    std::atomic<juce::int64> loudnessMeasuredSamples { 0 };
+    std::unique_ptr<LoudnessMatch> loudnessMatch;
     juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
     // Float blocks from the host, widened and narrowed a piece of at most the prepared size at a time.
     template <typename Process>

@@ -82,6 +82,7 @@ void PluginProcessor::runChain (juce::AudioBuffer<double>& w)
 
     sanitiseInput (w);
     measureInput (w);
+    measureInputLoudness (w);
     if (switchOn (ParamIndex::phase))
         negate (w);
     takeDryCopies (w);

@@ -25,6 +25,8 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
         b->setSize (juce::jmax (1, channels), (int) processSpec.maximumBlockSize, false, true, false);
 
     loudnessMeter->prepareToPlay (processSpec);
+    inputLoudnessMeter->prepareToPlay (processSpec);
+    loudnessMeasuredSamples.store (0);
     levelMeters.prepare (sampleRate);
     startTimer (8, 50);
 

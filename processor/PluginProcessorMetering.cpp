@@ -1,4 +1,4 @@
-// Level measurement at the input and the output of the chain, and the loudness of the output.
+// Level measurement at the input and the output of the chain, and the loudness of both.
 
 #include "PluginProcessor.h"
 
@@ -20,6 +20,12 @@ void PluginProcessor::measureInput (const juce::AudioBuffer<double>& buffer)
         levelMeters.processLevelValue (9, buffer, 1, getTotalNumInputChannels());
 }
 
+void PluginProcessor::measureInputLoudness (const juce::AudioBuffer<double>& buffer)
+{
+    juce::ScopedNoDenormals noDenormals;
+    inputLoudnessMeter->processBlock (buffer);
+}
+
 void PluginProcessor::measureOutput (const juce::AudioBuffer<double>& buffer)
 {
     measureOutputLevels (buffer);
@@ -27,6 +33,8 @@ void PluginProcessor::measureOutput (const juce::AudioBuffer<double>& buffer)
     // Loudness with denormals flushed for its filters.
     juce::ScopedNoDenormals noDenormals;
     loudnessMeter->processBlock (buffer);
+    loudnessMeasuredSamples.store (loudnessMeasuredSamples.load (std::memory_order_relaxed) + buffer.getNumSamples(),
+                                   std::memory_order_release);
 }
 
 void PluginProcessor::measureOutputLevels (const juce::AudioBuffer<double>& buffer)
