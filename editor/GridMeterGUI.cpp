@@ -82,6 +82,7 @@ GridMeterGUI::GridMeterGUI (PluginProcessor& p, LevelAccessor&& accessor)
     lampSmoother.setCurrentAndTargetValue (0.0f);
     addAndMakeVisible (inputMeter);
     addAndMakeVisible (outputMeter);
+    addAndMakeVisible (loudnessReadout);
     setInterceptsMouseClicks (false, true);
 }
 
@@ -171,6 +172,7 @@ void GridMeterGUI::resized()
     readoutFont = font.withHeight (panel_layout::readoutTextHeight (getHeight()));
     inputMeter.setBounds (panel_layout::meterBar (getLocalBounds(), false));
     outputMeter.setBounds (panel_layout::meterBar (getLocalBounds(), true));
+    loudnessReadout.setBounds (cellArea (0));
 }
 
 void GridMeterGUI::timerCallback (int timerID)

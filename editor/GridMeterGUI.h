@@ -7,6 +7,7 @@
 // whose frame changed, the lamp when its glow's strength changed. It has no timer of its own:
 // every wake-up of an idle editor costs, so the panel's one timer drives every display.
 
+#include "ClickableReadout.h"
 #include "GlowFrame.h"
 #include "GridMeter.h"
 #include "looks/PrescaledImage.h"
@@ -51,6 +52,9 @@ public:
     // One readout (its number in the layout's list of readouts): its text, fitted into its cell.
     void printFittedText (juce::Graphics&, const juce::String& text, size_t readout);
 
+    // The loudness readout as a button: a click matches the output's loudness to the input's.
+    ClickableReadout& getLoudnessReadout() noexcept { return loudnessReadout; }
+
     float getLampLevel() const noexcept { return lampLevel; }
     float getLampDrawn() const noexcept { return lampSmoother.getCurrentValue(); }
     // The lamp's glow as painted: the overlay's strength in 1/255 steps, as the renderer draws it.
@@ -81,6 +85,9 @@ private:
     int loudnessCount = 0;
     double loudnessWindowStart = -1.0;
     float loudnessShown = -100.0f;
+    ClickableReadout loudnessReadout { "Loudness",
+                                       "Output loudness over the last 6 s (LUFS). Click: Match Output Loudness, "
+                                       "OUT moves until the output is as loud as the input" };
     std::array<float, 8> readouts;
     std::array<juce::String, 9> shownTexts; // the texts last painted, or to be painted
     std::array<double, 9> textValues {};    // the values they show

@@ -36,6 +36,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     setBoundsConstrained (getBounds());
 
     addAndMakeVisible (mainPanel);
+    mainPanel.getMeterPanel().getLoudnessReadout().onClick = [this] { matchLoudness (LoudnessMatch::Target::out); };
     // The meter panel keeps the window's background under it in a picture, one for every editor
     // of the same size.
     if (backgroundImage.isValid())
@@ -58,6 +59,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
 
 PluginEditor::~PluginEditor()
 {
+    processor.getLoudnessMatch().onMessage = nullptr;
     menu.clear();
     juce::PopupMenu::dismissAllActiveMenus();
     menuButton.setLookAndFeel (nullptr);
@@ -193,6 +195,10 @@ void PluginEditor::buttonClicked (juce::Button* b)
         return;
 
     menu.clear();
+    menu.addItem (matchOutItem, "Match Output Loudness", ! processor.getLoudnessMatch().isRunning());
+    menu.addItem (matchClipOutItem, "Match on CLIP OUT",
+                  ! processor.getLoudnessMatch().isRunning() && processor.switchOn (ParamIndex::clipperSwitch));
+    menu.addSeparator();
     menu.addItem (aboutItem, "About");
     juce::PopupMenu guides;
     guides.addItem (chineseGuide, "Chinese");
@@ -225,6 +231,31 @@ void PluginEditor::handleMenuResult (int result)
         setDefaultSize();
     else if (result == restoreFactoryPresetsItem)
         restoreFactoryPresets();
+    else if (result == matchOutItem)
+        matchLoudness (LoudnessMatch::Target::out);
+    else if (result == matchClipOutItem)
+        matchLoudness (LoudnessMatch::Target::clipOut);
+}
+
+void PluginEditor::matchLoudness (LoudnessMatch::Target target)
+{
+    auto& match = processor.getLoudnessMatch();
+    match.onMessage = [safe = juce::Component::SafePointer<PluginEditor> (this)] (const juce::String& text)
+    {
+        if (safe != nullptr)
+            safe->showMatchMessage (text);
+    };
+    match.start (target);
+}
+
+void PluginEditor::showMatchMessage (const juce::String& text)
+{
+    auto& readout = mainPanel.getMeterPanel().getLoudnessReadout();
+    if (matchBubble.getParentComponent() != this)
+        addChildComponent (matchBubble);
+    // Shown while a match runs; its outcome stays five seconds.
+    const bool running = processor.getLoudnessMatch().isRunning();
+    matchBubble.show (text, readout, running ? 0 : 5000, (float) getHeight() / (float) designHeight);
 }
 
 void PluginEditor::restoreFactoryPresets()

@@ -1,12 +1,14 @@
 #pragma once
 
 // The editor window: the main panel filling it, the window background, the menu (About, the
-// user guides in seven languages, Set Default Size, Restore Factory Presets), the about window over a blurred picture of
+// loudness matches, the user guides in seven languages, Set Default Size, Restore Factory Presets),
+// the about window over a blurred picture of
 // the window, and the sizing rules: any size from the design size up to 90 % of the displays and
 // what the screen's work area leaves from where the window stands, always in the design aspect
 // ratio, opening at the size the state stores.
 
 #include "EmbeddedSizeHints.h"
+#include "MessageBubble.h"
 #include "GUI.h"
 #include "ScreenFitConstrainer.h"
 #include "VersionWindowGui.h"
@@ -40,10 +42,14 @@ public:
 
     // The menu's item ids.
     enum MenuItem { aboutItem = 1, chineseGuide = 3, englishGuide, frenchGuide, germanGuide, italianGuide, japaneseGuide,
-                    spanishGuide, setDefaultSizeItem = 12, restoreFactoryPresetsItem };
+                    spanishGuide, setDefaultSizeItem = 12, restoreFactoryPresetsItem, matchOutItem, matchClipOutItem };
     void handleMenuResult (int result);
     void openUserGuide (int item);
     void setDefaultSize();
+    // Match Output Loudness (on OUT, or on CLIP OUT to keep the clipper's drive), with what it did
+    // or why it could not shown in a bubble at the loudness readout.
+    void matchLoudness (LoudnessMatch::Target target);
+    void showMatchMessage (const juce::String& text);
     // Asks, naming the factory presets ("Default" and the bank) that are changed or missing, then
     // writes them back as shipped; the user's own presets and the live settings stay.
     void restoreFactoryPresets();
@@ -59,6 +65,7 @@ public:
     PluginGUI& getMainPanel() noexcept { return mainPanel; }
     VersionWindowGui& getAboutWindow() noexcept { return aboutWindow; }
     juce::ToggleButton& getMenuButton() noexcept { return menuButton; }
+    MessageBubble& getMatchBubble() noexcept { return matchBubble; }
 
 private:
     void showAbout();
@@ -78,6 +85,7 @@ private:
     PluginProcessor& processor;
     // Tooltips (the preset bar's whole name) appear after 0.7 s over a control.
     juce::TooltipWindow tooltips { this, 700 };
+    MessageBubble matchBubble;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

@@ -40,6 +40,11 @@ void LoudnessMatch::start (Target t)
                                                                                                                        : ParameterIds::clipperOutGain));
     if (parameter == nullptr)
         return;
+    if (t == Target::clipOut && ! processor.switchOn (ParamIndex::clipperSwitch))
+    {
+        say ("the clipper is off: CLIP OUT does nothing");
+        return;
+    }
 
     // A full window of both meters, each with signal in it.
     const bool windowFull = processor.getLoudnessMeasuredSamples() >= processor.getLoudnessWindowSamples();

@@ -5,6 +5,7 @@
 #include "editor/PluginEditor.h"
 #include "presets/FactoryBank.h"
 #include "presets/PresetFile.h"
+#include "utilities/ParameterIds.h"
 
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -368,4 +369,43 @@ TEST_F (EditorShell, UndoAndRedoKeysWorkAndOtherKeysGoOnToTheHost)
 
     for (const auto& key : { K (K::spaceKey), K ('z', 0, 0), K ('s', command, 0), K ('z', command | M::altModifier, 0) })
         EXPECT_FALSE (editor->keyPressed (key)) << key.getTextDescription();
+}
+
+// A click on the loudness readout matches the output's loudness to the input's: OUT alone moves,
+// a bubble at the readout says by how much, and one undo puts OUT back. Match on CLIP OUT says
+// when the clipper is off.
+TEST_F (EditorShell, TheLoudnessReadoutMatchesTheOutputToTheInputAndSaysSo)
+{
+    auto editor = open();
+    set (ParameterIds::gainIn, 9.0f); // louder than it came in
+    play (-20.0f, (int) (7.0 * 48000.0 / 512));
+    const auto undoSteps = processor->getEditHistory().numUndoSteps();
+
+    auto& readout = editor->getMainPanel().getMeterPanel().getLoudnessReadout();
+    EXPECT_TRUE (readout.getTooltip().contains ("Match Output Loudness"));
+    ASSERT_FALSE (readout.getBounds().isEmpty()) << readout.getBounds().toString();
+    readout.mouseUp (mouseEventOn (readout, juce::ModifierKeys::leftButtonModifier));
+    auto& match = processor->getLoudnessMatch();
+    ASSERT_TRUE (match.isRunning()) << match.getMessage();
+    EXPECT_TRUE (editor->getMatchBubble().isVisible());
+    EXPECT_TRUE (editor->getMatchBubble().getText().startsWith ("Matching OUT"));
+
+    for (int i = 0; i < 600 && match.isRunning(); ++i)
+    {
+        play (-20.0f, 9);
+        match.advance();
+    }
+    const auto text = editor->getMatchBubble().getText();
+    EXPECT_TRUE (text.startsWith ("OUT -") && text.endsWith ("dB: matched to the input")) << text;
+    EXPECT_TRUE (editor->getMatchBubble().isVisible());
+    EXPECT_LT (get (ParameterIds::mainOut), -3.0f);
+    EXPECT_EQ (get (ParameterIds::gainIn), 9.0f);
+
+    ASSERT_EQ (processor->getEditHistory().numUndoSteps(), undoSteps + 1) << "the match is one undo step";
+    processor->getEditHistory().undo();
+    EXPECT_EQ (get (ParameterIds::mainOut), 0.0f);
+
+    editor->handleMenuResult (PluginEditor::matchClipOutItem);
+    EXPECT_EQ (editor->getMatchBubble().getText(), "the clipper is off: CLIP OUT does nothing");
+    EXPECT_FALSE (match.isRunning());
 }

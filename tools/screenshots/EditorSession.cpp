@@ -98,6 +98,15 @@ juce::Image withFocusOn (PluginEditor& editor, const char* control)
     return picture;
 }
 
+
+// The window with a loudness match's outcome in its bubble at the loudness readout.
+juce::Image withMatchMessage (PluginEditor& editor)
+{
+    editor.showMatchMessage ("OUT -4.2 dB: matched to the input");
+    auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    editor.getMatchBubble().setVisible (false);
+    return picture;
+}
 } // namespace
 
 bool writeEditorPictures (const juce::File& folder)
@@ -133,6 +142,7 @@ bool writeEditorPictures (const juce::File& folder)
         ok = writePng (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), folder.getChildFile ("value-boxes-1x.png")) && ok;
         showValueBoxes (*editor, false);
         ok = writePng (withFocusOn (*editor, "sweet"), folder.getChildFile ("focus-1x.png")) && ok;
+        ok = writePng (withMatchMessage (*editor), folder.getChildFile ("match-1x.png")) && ok;
 
         editor->setSize (2 * PluginEditor::designWidth, 2 * PluginEditor::designHeight);
         pump (1500);
@@ -141,6 +151,7 @@ bool writeEditorPictures (const juce::File& folder)
         ok = writePng (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), folder.getChildFile ("value-boxes-2x.png")) && ok;
         showValueBoxes (*editor, false);
         ok = writePng (withFocusOn (*editor, "oomphSwitch"), folder.getChildFile ("focus-2x.png")) && ok;
+        ok = writePng (withMatchMessage (*editor), folder.getChildFile ("match-2x.png")) && ok;
         editor->setSize (PluginEditor::designWidth, PluginEditor::designHeight);
         pump (500);
 

@@ -5,6 +5,7 @@
 //   value-boxes-1x.png, value-boxes-2x.png  every knob's value box shown at once (for review)
 //   editor-preset-menu.png              the preset list's menu open
 //   focus-1x.png, focus-2x.png          the keyboard focus on a knob (1x) and on a switch (2x)
+//   match-1x.png, match-2x.png          a loudness match's outcome at the loudness readout
 //   looks-1x.png, looks-2x.png          a contact sheet of every control's look
 // Run it under a display (xvfb-run): menus and windows need one.
 // brenmoor-screenshots --compare REFERENCE_FOLDER: renders the editor pictures into a temporary
