@@ -4,6 +4,7 @@
 
 #include "presets/FactoryBank.h"
 #include "programme/DemoProgramme.h"
+#include "support/AudioFiles.h"
 #include "support/ProcessorFixture.h"
 #include "utilities/ParameterIds.h"
 
@@ -17,26 +18,6 @@ namespace
 {
 constexpr double rate = 44100.0;
 constexpr int block = 512;
-
-// Pink noise at about -18 dBFS RMS, the same every run.
-juce::AudioBuffer<float> pinkNoise (double seconds)
-{
-    juce::Random random (23);
-    juce::AudioBuffer<float> audio (2, (int) (seconds * rate));
-    for (int c = 0; c < 2; ++c)
-    {
-        double b0 = 0.0, b1 = 0.0, b2 = 0.0;
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-        {
-            const double white = random.nextDouble() * 2.0 - 1.0;
-            b0 = 0.99765 * b0 + white * 0.0990460;
-            b1 = 0.96300 * b1 + white * 0.2965164;
-            b2 = 0.57000 * b2 + white * 1.0526913;
-            audio.setSample (c, i, (float) ((b0 + b1 + b2 + white * 0.1848) * 0.11));
-        }
-    }
-    return audio;
-}
 
 // What a host hears of the parameters: every value change and every gesture, by index.
 struct HostEar : juce::AudioProcessorListener
@@ -91,7 +72,7 @@ TEST (LoudnessMatch, EveryBankPresetOnTwoMaterialsEndsLevelWithTheInput)
     // Each material loops every six seconds, the meters' window: every window then holds the
     // same audio, and a window measured after the match hears what the match heard.
     const auto programme = programme::makeDemoMix (rate, 6.0);
-    const auto noise = pinkNoise (6.0);
+    const auto noise = pinkNoise (rate, 6.0, 0.11, 23);
     const juce::MemoryBlock factory = [] { PluginProcessor fresh; return saveState (fresh); }();
 
     for (const auto* material : { &programme, &noise })

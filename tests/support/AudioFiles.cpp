@@ -68,3 +68,22 @@ juce::StringArray chunksOf (const juce::File& file)
     return ids;
 }
 } // namespace testing_support
+
+juce::AudioBuffer<float> testing_support::pinkNoise (double rate, double seconds, double gain, int seed)
+{
+    juce::Random random (seed);
+    juce::AudioBuffer<float> audio (2, (int) (seconds * rate));
+    for (int c = 0; c < 2; ++c)
+    {
+        double b0 = 0.0, b1 = 0.0, b2 = 0.0;
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+        {
+            const double white = random.nextDouble() * 2.0 - 1.0;
+            b0 = 0.99765 * b0 + white * 0.0990460;
+            b1 = 0.96300 * b1 + white * 0.2965164;
+            b2 = 0.57000 * b2 + white * 1.0526913;
+            audio.setSample (c, i, (float) ((b0 + b1 + b2 + white * 0.1848) * gain));
+        }
+    }
+    return audio;
+}

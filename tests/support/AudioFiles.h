@@ -16,6 +16,10 @@ std::unique_ptr<juce::AudioFormatReader> readerFor (const juce::File& file);
 // empty when the file cannot be read.
 juce::AudioBuffer<double> samplesOf (const juce::File& file);
 
+// Pink noise (Paul Kellet's economical filter over white noise) scaled by `gain`, stereo, the same
+// for the same seed.
+juce::AudioBuffer<float> pinkNoise (double rate, double seconds, double gain, int seed);
+
 // A sine of the given frequency and amplitude on every channel.
 juce::AudioBuffer<float> sine (double rate, double seconds, double frequency, float amplitude, int channels = 2);
 
