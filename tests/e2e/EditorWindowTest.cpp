@@ -261,7 +261,8 @@ TEST_P (EditorWindow, AboutOpensFromTheMenuAndClosesOnAClickElsewhere)
     ASSERT_GT (open, 0.0);
 
     const auto menuButton = design (497.0f, 12.0f);
-    const auto aboutItem = menuButton + juce::Point<int> (0, 20);
+    // "About" follows the two loudness matches and a separator: the fourth row below the button.
+    const auto aboutItem = menuButton + juce::Point<int> (0, 77);
     const auto menuIsOpen = [&] { return screen::popupShowsAt (aboutItem, bounds()); };
     for (int attempt = 0; attempt < 3 && ! menuIsOpen(); ++attempt)
     {
@@ -271,7 +272,6 @@ TEST_P (EditorWindow, AboutOpensFromTheMenuAndClosesOnAClickElsewhere)
         waitFor (menuIsOpen);
     }
     ASSERT_TRUE (menuIsOpen()) << "the menu did not open";
-    // "About" is the menu's first item, just below the button.
     EXPECT_TRUE (chooseFromMenu (aboutItem, menuIsOpen, [&] { return screen::meanBrightness (lowerMiddle) < 0.8 * open; }))
         << "the about window is over the middle";
 
