@@ -42,7 +42,12 @@ export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppres
 # person would see: under the checkers' slowdown their waits would measure the checkers, and the
 # LV2 host (jalv) is a program of its own that cannot load a checked library. They run in the
 # release build; the editor's code runs here in the panel, shell and host tests.
-ctest --test-dir "$asan" --output-on-failure -j "$(nproc)" -E '^Stress\.|EditorWindow'
+# The whole-bank tables (a loudness match and a render for every preset) and the hour-long render
+# measure sound and memory over minutes of audio: under the checkers they would take ten minutes
+# and reach no code that the shorter match, delivery and report tests do not. They too run in the
+# release build.
+slow='EveryBankPresetOnTwoMaterials|^BankFigures\.|EveryPresetLandsOnItsTarget|HourKeepsItsMemoryFlat'
+ctest --test-dir "$asan" --output-on-failure -j "$(nproc)" -E "^Stress\.|EditorWindow|$slow"
 
 echo "== Fuzzing, ${fuzz_seconds} s a target"
 crashes="$asan/fuzz-crashes"
