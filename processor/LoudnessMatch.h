@@ -5,8 +5,9 @@
 // level. OUT moves by the difference, within its range, as one host gesture (one undo step).
 // Stages after OUT (the clipper; with the route at POST also the mix and O2) keep the output from
 // following OUT one to one, so after each move the match measures a fresh window and moves again,
-// until the output is within a tenth of a LU of the input or it says why it stopped. Message thread only; it follows the
-// audio by the samples the meters have measured, never the clock, so a stopped transport waits.
+// until the output is within a tenth of a LU of the input or it says why it stopped. Message thread
+// only; it follows the audio by the samples the meters have measured, never the clock, so a
+// stopped transport waits.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
