@@ -1,11 +1,10 @@
 #pragma once
 
-// The editor window: the main panel filling it, the window background, the menu (About, the
-// loudness matches, the user guides in seven languages, Set Default Size, Restore Factory Presets),
-// the about window over a blurred picture of
-// the window, and the sizing rules: any size from the design size up to 90 % of the displays and
-// what the screen's work area leaves from where the window stands, always in the design aspect
-// ratio, opening at the size the state stores.
+// The editor window: the main panel filling it, the window background, the menu (the loudness
+// matches, About, the user guides in seven languages, Set Default Size, Restore Factory Presets),
+// the about window over a blurred picture of the window, and the sizing rules: any size from the
+// design size up to 90 % of the displays and what the screen's work area leaves from where the
+// window stands, always in the design aspect ratio, opening at the size the state stores.
 
 #include "EmbeddedSizeHints.h"
 #include "MessageBubble.h"

@@ -34,10 +34,8 @@ void LoudnessMatch::start (Target t)
     if (running)
         stop();
     target = t;
-    parameter = processor.getParameters().isEmpty() ? nullptr
-                                                    : dynamic_cast<juce::RangedAudioParameter*> (
-                                                          processor.getValueTreeState().getParameter (t == Target::out ? ParameterIds::mainOut
-                                                                                                                       : ParameterIds::clipperOutGain));
+    parameter = processor.getValueTreeState().getParameter (t == Target::out ? ParameterIds::mainOut
+                                                                             : ParameterIds::clipperOutGain);
     if (parameter == nullptr)
         return;
     if (t == Target::clipOut && ! processor.switchOn (ParamIndex::clipperSwitch))

@@ -7,7 +7,8 @@ namespace T = ParameterText;
 using S = ParameterSteps;
 
 // Host order. The last column is the unit hosts may show beside the number (Sat and Mix show
-// their values times 100, as their texts do). IN Drive's range, -6 to 24 dB, is also the processor's gainInMinDb/gainInMaxDb.
+// their values times 100, as their texts do). IN Drive's range, -6 to 24 dB, is also the
+// processor's gainInMinDb/gainInMaxDb.
 const std::vector<ParameterRow>& parameterCatalogue()
 {
     namespace id = ParameterIds;

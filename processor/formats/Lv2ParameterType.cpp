@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-Lv2ParameterType Lv2ParameterType::of (const juce::AudioProcessorParameter& parameter)
+Lv2ParameterType Lv2ParameterType::of (const juce::AudioProcessorParameter& parameter) noexcept
 {
     Lv2ParameterType type;
     if (const auto* hosted = dynamic_cast<const HostParameter*> (&parameter))
@@ -15,7 +15,7 @@ Lv2ParameterType Lv2ParameterType::of (const juce::AudioProcessorParameter& para
             case ParameterSteps::continuous: break;
         }
         const auto unit = hosted->getShownUnit();
-        type.unitSymbol = juce::String::fromUTF8 (unit.symbol);
+        type.unitSymbol = unit.symbol;
         type.factor = unit.factor;
     }
     else if (parameter.isBoolean())
@@ -64,13 +64,14 @@ juce::String Lv2ParameterType::literal (float hostNumber) const
 
 juce::String Lv2ParameterType::unitTurtle() const
 {
-    if (unitSymbol == "dB")
+    const juce::String symbol (unitSymbol); // the description is written once, off the audio thread
+    if (symbol == "dB")
         return "units:db";
-    if (unitSymbol == "Hz")
+    if (symbol == "Hz")
         return "units:hz";
-    if (unitSymbol == "%")
+    if (symbol == "%")
         return "units:pc";
-    if (unitSymbol == "%D")
+    if (symbol == "%D")
         // A unit of the plug-in's own: the share of dry signal, with the format hosts print.
         return "[\n\t\ta units:Unit ;\n\t\trdfs:label \"percent dry\" ;\n\t\tunits:symbol \"%D\" ;\n"
                "\t\tunits:render \"%f %%D\" ;\n\t]";

@@ -19,10 +19,12 @@ struct Lv2ParameterType
     };
 
     Value value = Value::real;
-    juce::String unitSymbol; // "dB", "Hz", "%", "%D" or empty
-    float factor = 1.0f;     // host number = parameter value x factor
+    const char* unitSymbol = ""; // "dB", "Hz", "%", "%D" or empty: the catalogue's own text
+    float factor = 1.0f;         // host number = parameter value x factor
 
-    static Lv2ParameterType of (const juce::AudioProcessorParameter& parameter);
+    // Allocates nothing: the client asks it for every value it sends or receives on the audio
+    // thread.
+    static Lv2ParameterType of (const juce::AudioProcessorParameter& parameter) noexcept;
 
     // The parameter's own (unnormalised) value to the number the host holds, and back.
     float toHost (float parameterValue) const noexcept;

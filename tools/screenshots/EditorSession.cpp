@@ -98,7 +98,6 @@ juce::Image withFocusOn (PluginEditor& editor, const char* control)
     return picture;
 }
 
-
 // The window with a loudness match's outcome in its bubble at the loudness readout.
 juce::Image withMatchMessage (PluginEditor& editor)
 {
