@@ -137,6 +137,9 @@ public:
     // A state the user chose in the editor (a preset, the other A/B slot): each parameter it
     // changes reaches the host inside a gesture, and the change is one step of the edit history.
     void loadStateAsEdit (const void* data, int sizeInBytes);
+    // A library preset chosen outside the editor (a host's preset menu): loaded as an edit, with
+    // its name and position in the library and the red dot off, as the editor's list loads it.
+    void loadPresetAsEdit (const juce::MemoryBlock& bytes, const juce::String& name);
     EditHistory& getEditHistory() noexcept { return editHistory; }
 
     juce::var getEXTRAState (juce::String id, juce::String treeType);
@@ -158,6 +161,13 @@ public:
     int computeLatency() const noexcept;
     // The processed path's true delay in samples, its fraction included.
     double getExactLatency() const noexcept;
+    // The latency the audio thread is running with now (read it on the audio thread).
+    int getRunningLatency() const noexcept { return runningLatency; }
+    // Where the host's own bypass is this plug-in's Bypass (LV2's enabled control), Bypass keeps
+    // the latency: the audio passes delayed by it, so switching neither shifts the track nor
+    // makes the host re-align. Set before preparing; off, Bypass passes the audio at once and the
+    // latency reads 0.
+    void setBypassKeepsLatency (bool keeps) noexcept { bypassKeepsLatency.store (keeps); }
     int getOversamplerIndex() const noexcept { return stages.soul.getOversampling().index; }
     ChainStages& getStages() noexcept { return stages; }
     HClipper& getClipper() noexcept { return stages.clipper.getClipper(); }
@@ -299,6 +309,7 @@ private:
     juce::uint32 lastDriftMs = 0;
 
     bool underAAX = false;
+    std::atomic<bool> bypassKeepsLatency { false };
     std::atomic<juce::uint64> pendingFollowUps { 0 };
     // The latency the audio thread last started running with, and who tells the host.
     int runningLatency = -1;

@@ -6,6 +6,7 @@
 #include "utilities/StateNumber.h"
 #include "presets/FactoryBank.h"
 #include "presets/PresetFile.h"
+#include "presets/PresetName.h"
 
 void PluginProcessor::restoreStartUpPreset()
 {
@@ -35,4 +36,24 @@ void PluginProcessor::takeTheStartUpSnapshots()
     for (auto& snapshot : abStates)
         getStateInformation (snapshot);
     abIndex = 0;
+}
+
+void PluginProcessor::loadPresetAsEdit (const juce::MemoryBlock& bytes, const juce::String& name)
+{
+    loadStateAsEdit (bytes.getData(), (int) bytes.getSize());
+
+    // As the editor's list leaves it: the preset's name and position in the library, and
+    // nothing modified since.
+    const auto files = presetManager.scan();
+    for (int i = 0; i < files.size(); ++i)
+    {
+        if (PresetName::same (PresetManager::presetNameOf (files.getReference (i)), name))
+        {
+            setEXTRAState (juce::var (i), Globals::pPresetIndex, Globals::pEXTRATree);
+            break;
+        }
+    }
+    setEXTRAState (name, Globals::pPresetName, Globals::pEXTRATree);
+    setEXTRAState (juce::var (0), Globals::pRedDotState, Globals::pEXTRATree);
+    redDot.store (false);
 }

@@ -3,7 +3,7 @@
 # graph between folders runs one way, as the layers link.
 set -u
 root="$1"
-folders=(utilities dsp equaliser processor presets looks resources editor)
+folders=(utilities dsp equaliser processor presets looks resources editor formats)
 declare -A includes
 for from in "${folders[@]}"; do
     for to in "${folders[@]}"; do

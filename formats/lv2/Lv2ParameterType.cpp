@@ -10,7 +10,7 @@ Lv2ParameterType Lv2ParameterType::of (const juce::AudioProcessorParameter& para
     {
         switch (hosted->getSteps())
         {
-            case ParameterSteps::toggle: type.value = Value::boolean; break;
+            case ParameterSteps::toggle: type.value = Value::toggle; break;
             case ParameterSteps::choice: type.value = Value::integer; break;
             case ParameterSteps::continuous: break;
         }
@@ -20,7 +20,7 @@ Lv2ParameterType Lv2ParameterType::of (const juce::AudioProcessorParameter& para
     }
     else if (parameter.isBoolean())
     {
-        type.value = Value::boolean;
+        type.value = Value::toggle;
     }
     return type;
 }
@@ -29,37 +29,22 @@ float Lv2ParameterType::toHost (float parameterValue) const noexcept
 {
     switch (value)
     {
-        case Value::boolean: return parameterValue > 0.5f ? 1.0f : 0.0f;
+        case Value::toggle: return parameterValue > 0.5f ? 1.0f : 0.0f;
         case Value::integer: return std::round (parameterValue);
         case Value::real: break;
     }
     return parameterValue * factor;
 }
 
-float Lv2ParameterType::fromHost (float hostNumber) const noexcept
-{
-    return value == Value::real ? hostNumber / factor : hostNumber;
-}
-
-const char* Lv2ParameterType::rangeUri() const noexcept
+float Lv2ParameterType::fromHost (float portNumber) const noexcept
 {
     switch (value)
     {
-        case Value::boolean: return "http://lv2plug.in/ns/ext/atom#Bool";
-        case Value::integer: return "http://lv2plug.in/ns/ext/atom#Int";
+        case Value::toggle: return portNumber > 0.5f ? 1.0f : 0.0f;
+        case Value::integer: return std::round (portNumber);
         case Value::real: break;
     }
-    return "http://lv2plug.in/ns/ext/atom#Float";
-}
-
-juce::String Lv2ParameterType::literal (float hostNumber) const
-{
-    if (value != Value::real)
-        return juce::String ((int) std::lround (hostNumber));
-    // Turtle reads a number without a point or exponent as an integer: keep floats floats.
-    auto text = juce::String (hostNumber, 7);
-    text = text.contains (".") ? text.trimCharactersAtEnd ("0") : text;
-    return text.endsWithChar ('.') ? text + "0" : text;
+    return portNumber / factor;
 }
 
 juce::String Lv2ParameterType::unitTurtle() const

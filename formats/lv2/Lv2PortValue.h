@@ -1,0 +1,17 @@
+#pragma once
+
+// A control port's number for the processor's current value, and a port's number applied to the
+// processor: the parameters' ports in the numbers the editor shows, the enabled port as the
+// inverse of Bypass.
+
+#include <cstdint>
+
+class PluginProcessor;
+
+namespace Lv2PortValue
+{
+float of (PluginProcessor& processor, uint32_t port) noexcept;
+// As the VST3 wrapper applies host automation: the value, then its listeners, on the calling
+// thread; a value the parameter holds already changes nothing. Allocates nothing.
+void apply (PluginProcessor& processor, uint32_t port, float portNumber) noexcept;
+} // namespace Lv2PortValue
