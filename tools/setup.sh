@@ -35,8 +35,9 @@ packages=(
     libbenchmark-dev calf-plugins lsp-plugins-lv2
     # only for regenerating the artwork (tools/artwork/generate.sh): palette compression
     pngquant
-    # the LV2 core and extension bundles an audio workstation has: the host tests must pass beside them
-    lv2-dev
+    # the LV2 API the plug-in is written on, with the core and extension bundles an audio workstation
+    # has (the host tests must pass beside them); the schemas' validator and lv2info for the tests
+    lv2-dev sordi lilv-utils
 )
 
 missing=()

@@ -1,11 +1,11 @@
 // The real plug-in's editor in a real window on a virtual display, used with a real mouse and
-// keyboard (xdotool), in a host as a user has it: the VST3 loaded through the framework's hosting,
-// as a DAW built on it loads it, and the LV2 in jalv, a real LV2 host running on a private JACK
-// server. What the user does reaches the hosted plug-in's parameters.
+// keyboard (xdotool), in a host as a user has it: the VST3 and the LV2 loaded through the
+// framework's hosting, as a DAW built on it loads them (the LV2's editor embedded in the host's
+// window, its edits sent as port writes). What the user does reaches the hosted plug-in's
+// parameters.
 
 #include "HostSupport.h"
 #include "InProcessEditor.h"
-#include "JalvEditor.h"
 #include "Screen.h"
 #include "support/VirtualDisplay.h"
 
@@ -28,10 +28,7 @@ protected:
         virtual_display::prepare();
         writeLibrary();
         juce::String error;
-        if (GetParam() == hosting::Format::lv2)
-            session = std::make_unique<JalvEditor> (juce::File (host_support::locationOf (GetParam())), error);
-        else
-            session = std::make_unique<InProcessEditor> (GetParam(), error);
+        session = std::make_unique<InProcessEditor> (GetParam(), error);
         ASSERT_TRUE (error.isEmpty()) << error;
         // Until the plug-in's own window shows, the screen there is black; a host starting on a
         // loaded machine is given twice the usual patience.
@@ -139,11 +136,15 @@ TEST_P (EditorWindow, KnobsSwitchesAndTheLinkFollowTheMouse)
     xdotool ("mousemove " + at (design (119.0f, 144.0f)) + " click 1");
     EXPECT_TRUE (waitFor ([&] { return normalised ("Oomph SW") == 1.0f; }));
 
-    // An LV2 host hears a switch as a boolean and a knob as a float.
+    // An LV2 host hears a switch as a toggle and a knob as a float, and each edit as a port
+    // write inside a touch of the control (what a host records automation from).
     if (GetParam() == hosting::Format::lv2)
     {
         EXPECT_EQ (session->valueType ("Oomph SW"), "boolean");
         EXPECT_EQ (session->valueType ("Sat"), "float");
+        EXPECT_TRUE (waitFor ([&] { return session->touches ("Sat") >= 1 && session->touches ("Oomph SW") >= 1; }))
+            << "the drag and the click each reach the host inside a touch";
+        EXPECT_FALSE (session->touching ("Sat"));
     }
 
     // Shift-drag IN drive up and let go at once: main out moves down by as much, the drag's last

@@ -25,4 +25,9 @@ public:
     // The value type of the last value the plug-in sent this host for a parameter ("boolean",
     // "integer", "float"), for hosts that see types; empty where the format has none.
     virtual juce::String valueType (const juce::String&) { return {}; }
+
+    // How many gestures (an LV2 host's touches) the host saw end on a parameter, and whether one
+    // is open now.
+    virtual int touches (const juce::String&) { return 0; }
+    virtual bool touching (const juce::String&) { return false; }
 };

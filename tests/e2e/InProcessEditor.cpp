@@ -16,6 +16,7 @@ InProcessEditor::InProcessEditor (hosting::Format format, juce::String& error)
         return;
     }
     plugin->prepareToPlay (48000.0, 512);
+    plugin->addListener (this);
     editor.reset (plugin->createEditorIfNeeded());
     if (editor == nullptr)
     {
@@ -34,7 +35,10 @@ InProcessEditor::~InProcessEditor()
         plugin->editorBeingDeleted (editor.get());
     editor.reset();
     if (plugin != nullptr)
+    {
+        plugin->removeListener (this);
         plugin->releaseResources();
+    }
     plugin.reset();
     // Let the window go before anything else opens.
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
@@ -63,4 +67,35 @@ float InProcessEditor::normalised (const juce::String& name)
 {
     auto* p = plugin != nullptr ? byName (*plugin, name) : nullptr;
     return p == nullptr ? std::numeric_limits<float>::quiet_NaN() : p->getValue();
+}
+
+juce::String InProcessEditor::valueType (const juce::String& name)
+{
+    auto* p = plugin != nullptr ? byName (*plugin, name) : nullptr;
+    if (p == nullptr)
+        return {};
+    return p->isBoolean() ? "boolean" : p->isDiscrete() ? "integer" : "float";
+}
+
+void InProcessEditor::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index)
+{
+    ++open[index];
+}
+
+void InProcessEditor::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index)
+{
+    --open[index];
+    ++ended[index];
+}
+
+int InProcessEditor::touches (const juce::String& name)
+{
+    auto* p = plugin != nullptr ? byName (*plugin, name) : nullptr;
+    return p == nullptr ? 0 : ended[p->getParameterIndex()];
+}
+
+bool InProcessEditor::touching (const juce::String& name)
+{
+    auto* p = plugin != nullptr ? byName (*plugin, name) : nullptr;
+    return p != nullptr && open[p->getParameterIndex()] > 0;
 }

@@ -6,7 +6,10 @@
 #include "HostedEditor.h"
 #include "PluginHost.h"
 
-class InProcessEditor : public HostedEditor
+#include <map>
+
+class InProcessEditor : public HostedEditor,
+                        private juce::AudioProcessorListener
 {
 public:
     // Loads the plug-in and opens its editor; `error` says why when nothing shows.
@@ -17,8 +20,18 @@ public:
     void pump() override;
     float normalised (const juce::String& name) override;
     float decibels (const juce::String& name) override;
+    juce::String valueType (const juce::String& name) override;
+    int touches (const juce::String& name) override;
+    bool touching (const juce::String& name) override;
 
 private:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override;
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override;
+
+    // Gestures by parameter index, on the message thread: ended, and open now.
+    std::map<int, int> ended, open;
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };

@@ -113,13 +113,13 @@ TEST_P (HostedPlugin, LoadsWithItsNameAndParametersInHostOrder)
         for (const auto& expected : expectedParameters)
             EXPECT_TRUE (names.contains (expected.name)) << expected.name;
 
+        // Each parameter's port carries its ID as its symbol, at its index in host order.
         const auto declared = juce::File (locationOf (GetParam())).getChildFile ("dsp.ttl").loadFileAsString();
+        const auto stereo = declared.fromFirstOccurrenceOf ("<http://stavrel.audio/plugins/brenmoor>\n", false, false);
         int last = -1;
         for (int i = 0; i < 29; ++i)
         {
-            const auto at = declared.indexOf ("plug:" + juce::String (expectedParameters[i].id) + " ,");
-            const auto atEnd = declared.indexOf ("plug:" + juce::String (expectedParameters[i].id) + " ;");
-            const auto position = juce::jmax (at, atEnd);
+            const auto position = stereo.indexOf ("lv2:index " + juce::String (i) + " ;\n\t\tlv2:symbol \"" + juce::String (expectedParameters[i].id) + "\"");
             EXPECT_GT (position, last) << juce::String (expectedParameters[i].id);
             last = position;
         }
@@ -364,64 +364,82 @@ TEST_P (HostedPlugin, SwitchesAreTogglesAndChoicesStepThroughTheirWords)
 
     if (! isVst3())
     {
-        // No blank preset, no empty e-mail address in what hosts read of the bundle.
+        // "Default" and the bank in hosts' preset menus, each for the stereo and the mono plug-in;
+        // no empty address in what hosts read of the bundle.
         const juce::File bundle (locationOf (GetParam()));
-        EXPECT_FALSE (bundle.getChildFile ("manifest.ttl").loadFileAsString().contains ("pset:Preset"));
+        const auto manifest = bundle.getChildFile ("manifest.ttl").loadFileAsString();
+        int presets = 0;
+        for (const auto& line : juce::StringArray::fromLines (manifest))
+            presets += line == "\ta pset:Preset ;" ? 1 : 0;
+        EXPECT_EQ (presets, 2 * 13);
+        for (const auto* name : { "Default", "Warm Bus", "Safety Clipper" })
+            EXPECT_TRUE (manifest.contains ("rdfs:label \"" + juce::String (name) + "\"")) << name;
         EXPECT_FALSE (bundle.getChildFile ("dsp.ttl").loadFileAsString().contains ("<>"));
     }
 }
 
-// What an LV2 host reads of each parameter: its value type, unit and range in the numbers the
-// editor shows. Hosts draw a check box only for a boolean and step only an integer.
-TEST (Lv2Description, EachParameterHasItsValueTypeUnitAndShownRange)
+// What an LV2 host reads of each parameter's port: a toggle, an integer with its words, or a
+// float with its unit, and its range in the numbers the editor shows.
+TEST (Lv2Description, EachPortHasItsKindUnitAndShownRange)
 {
     const auto location = locationOf (hosting::Format::lv2);
     ASSERT_TRUE (location.isNotEmpty());
     const auto description = juce::File (location).getChildFile ("dsp.ttl").loadFileAsString();
 
+    // The stereo plug-in's port block that carries the symbol.
     const auto blockOf = [&] (const juce::String& id)
     {
-        return description.fromFirstOccurrenceOf ("plug:" + id + "\n", false, false).upToFirstOccurrenceOf (" .\n", false, false);
+        const auto at = description.indexOf ("lv2:symbol \"" + id + "\"");
+        if (at < 0)
+            return juce::String();
+        const auto start = description.substring (0, at).lastIndexOf ("[\n");
+        return description.substring (start, description.indexOf (at, "\n\t]"));
     };
 
-    struct Row { const char* id; const char* range; const char* unit; const char* minimum; const char* maximum; };
+    struct Row { const char* id; const char* kind; const char* unit; const char* minimum; const char* maximum; };
     const Row rows[] = {
-        { "vx_korv_delta_Btn", "atom#Bool", nullptr, "0", "1" },
-        { "vx_korv_clipper_btn", "atom#Bool", nullptr, "0", "1" },
-        { "vx_korv_dualmono_btn", "atom#Bool", nullptr, "0", "1" },
-        { "vx_korv_ostype_btn", "atom#Int", nullptr, "0", "2" },
-        { "vx_korv_satpos_btn", "atom#Int", nullptr, "0", "1" },
-        { "vx_korv_routswitch_btn", "atom#Int", nullptr, "0", "1" },
-        { "vx_korv_saturation_sldr", "atom#Float", "units:pc", "0.0", "150.0" },
-        { "vx_korv_mix_sldr", "atom#Float", "units:symbol \"%D\"", "0.0", "100.0" },
-        { "vx_korv_gainin_sldr", "atom#Float", "units:db", "-6.0", "24.0" },
-        { "vx_korv_oomph_sldr", "atom#Float", "units:hz", "10.0", "45.0" },
-        { "vx_korv_o2_sldr", "atom#Float", "units:pc", "0.0", "100.0" },
-        { "vx_korv_clip_knee_sldr", "atom#Float", "units:db", "0.0", "8.5" },
+        { "vx_korv_delta_Btn", "lv2:toggled", nullptr, "0.0", "1.0" },
+        { "vx_korv_clipper_btn", "lv2:toggled", nullptr, "0.0", "1.0" },
+        { "vx_korv_dualmono_btn", "lv2:toggled", nullptr, "0.0", "1.0" },
+        { "vx_korv_ostype_btn", "lv2:integer, lv2:enumeration", nullptr, "0.0", "2.0" },
+        { "vx_korv_satpos_btn", "lv2:integer, lv2:enumeration", nullptr, "0.0", "1.0" },
+        { "vx_korv_routswitch_btn", "lv2:integer, lv2:enumeration", nullptr, "0.0", "1.0" },
+        { "vx_korv_saturation_sldr", nullptr, "units:pc", "0.0", "150.0" },
+        { "vx_korv_mix_sldr", nullptr, "units:symbol \"%D\"", "0.0", "100.0" },
+        { "vx_korv_gainin_sldr", nullptr, "units:db", "-6.0", "24.0" },
+        { "vx_korv_oomph_sldr", nullptr, "units:hz", "10.0", "45.0" },
+        { "vx_korv_o2_sldr", nullptr, "units:pc", "0.0", "100.0" },
+        { "vx_korv_clip_knee_sldr", nullptr, "units:db", "0.0", "8.5" },
     };
     for (const auto& row : rows)
     {
         const auto block = blockOf (row.id);
-        ASSERT_TRUE (block.isNotEmpty()) << row.id;
-        EXPECT_TRUE (block.contains ("rdfs:range <http://lv2plug.in/ns/ext/" + juce::String (row.range) + ">")) << block;
+        ASSERT_TRUE (block.contains ("a lv2:InputPort, lv2:ControlPort")) << row.id << block;
+        if (row.kind != nullptr)
+            EXPECT_TRUE (block.contains ("lv2:portProperty " + juce::String (row.kind))) << block;
+        else
+            EXPECT_FALSE (block.contains ("lv2:portProperty")) << block;
         if (row.unit != nullptr)
             EXPECT_TRUE (block.contains ("units:unit") && block.contains (row.unit)) << block;
         else
             EXPECT_FALSE (block.contains ("units:unit")) << block;
         EXPECT_TRUE (block.contains ("lv2:minimum " + juce::String (row.minimum) + " ;")) << block;
-        EXPECT_TRUE (block.contains ("lv2:maximum " + juce::String (row.maximum) + "\t") || block.contains ("lv2:maximum " + juce::String (row.maximum) + "\n")
+        EXPECT_TRUE (block.contains ("lv2:maximum " + juce::String (row.maximum) + " ;") || block.contains ("lv2:maximum " + juce::String (row.maximum) + "\n")
                      || block.endsWith ("lv2:maximum " + juce::String (row.maximum)))
             << block;
     }
-    // The words sit on the steps the host holds: "HD" is 2.
-    EXPECT_TRUE (blockOf ("vx_korv_ostype_btn").contains ("rdfs:label \"HD\" ;\n\t\trdf:value 2 ;"));
+    // The words sit on the steps the port holds: "HD" is 2.
+    EXPECT_TRUE (blockOf ("vx_korv_ostype_btn").contains ("rdfs:label \"HD\" ;\n\t\t\trdf:value 2.0")) << blockOf ("vx_korv_ostype_btn");
+    // The host's bypass is the plug-in's Bypass, and the latency is a port of its own.
+    EXPECT_TRUE (blockOf ("enabled").contains ("lv2:designation lv2:enabled"));
+    EXPECT_TRUE (blockOf ("vx_korv_bypass_btn").contains ("pprops:notOnGUI"));
+    EXPECT_TRUE (blockOf ("latency").contains ("lv2:designation lv2:latency"));
 }
 
-// A host sets a switch, a stepped control and two percentages in their own value types (the
-// framework's LV2 host writes a boolean as atom:Bool and an integer as atom:Int); the plug-in
-// saves them as its own values, and a second instance restored from that state sends them back
-// in the same types.
-TEST (Lv2Session, ValuesSetInTheirTypesComeBackAfterARestore)
+// A host sets a switch, a stepped control and two percentages on their ports; the plug-in saves
+// them as its own values (the preset format's bytes), and a second instance restored from that
+// state holds them again.
+TEST (Lv2Session, ValuesSetOnThePortsComeBackAfterARestore)
 {
     const auto location = locationOf (hosting::Format::lv2);
     ASSERT_TRUE (location.isNotEmpty());
@@ -430,11 +448,10 @@ TEST (Lv2Session, ValuesSetInTheirTypesComeBackAfterARestore)
     auto& source = *loaded.instance;
     source.prepareToPlay (48000.0, 512);
 
-    struct Setting { const char* name; float normalised; const char* text; };
-    // The host's normalised values run straight over the published range, and it shows the
-    // number it holds: Mix 0.5 of 0 to 100 %D is 50, Sat 0.5 of 0 to 150 % is 75.
-    const Setting settings[] = { { "Delta", 1.0f, "ON" }, { "OS Type", 1.0f, "HD" }, { "Route SW", 1.0f, "Post" },
-                                 { "Mix", 0.5f, "50" }, { "Sat", 0.5f, "75" } };
+    struct Setting { const char* name; float normalised; };
+    // The host's normalised values run straight over the port's range: Mix 0.5 of 0 to 100 %D is
+    // 50, Sat 0.5 of 0 to 150 % is 75.
+    const Setting settings[] = { { "Delta", 1.0f }, { "OS Type", 1.0f }, { "Route SW", 1.0f }, { "Mix", 0.5f }, { "Sat", 0.5f } };
     for (const auto& s : settings)
     {
         auto* p = byName (source, s.name);
@@ -448,11 +465,11 @@ TEST (Lv2Session, ValuesSetInTheirTypesComeBackAfterARestore)
 
     // The state is the plug-in's own: its values, not the numbers the host showed (Mix 0.5,
     // Sat 0.75, OS Type 2).
-    const auto encoded = saved.toString().fromFirstOccurrenceOf (":StateString> \"", false, false).upToFirstOccurrenceOf ("\"", false, false);
-    juce::MemoryBlock chunk;
-    ASSERT_TRUE (chunk.fromBase64Encoding (encoded));
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
-    ASSERT_NE (xml, nullptr);
+    const auto encoded = saved.toString().fromFirstOccurrenceOf ("brenmoor#state> \"", false, false).upToFirstOccurrenceOf ("\"", false, false);
+    juce::MemoryOutputStream chunk;
+    ASSERT_TRUE (juce::Base64::convertFromBase64 (chunk, encoded)) << saved.toString();
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getDataSize());
+    ASSERT_NE (xml, nullptr) << saved.toString();
     const auto valueOf = [&] (const char* id)
     {
         for (auto* e : xml->getChildIterator())
@@ -474,9 +491,9 @@ TEST (Lv2Session, ValuesSetInTheirTypesComeBackAfterARestore)
 
     for (const auto& s : settings)
         EXPECT_NEAR (byName (restored, s.name)->getValue(), s.normalised, 1e-4f) << s.name;
-
-    for (const auto& s : settings)
-        EXPECT_EQ (byName (restored, s.name)->getCurrentValueAsText(), juce::String (s.text)) << s.name;
+    juce::MemoryBlock again;
+    restored.getStateInformation (again);
+    EXPECT_TRUE (again.toString().contains (encoded)) << "the same bytes saved again";
 }
 
 INSTANTIATE_TEST_SUITE_P (Wrappers,
