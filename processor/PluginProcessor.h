@@ -163,11 +163,6 @@ public:
     double getExactLatency() const noexcept;
     // The latency the audio thread is running with now (read it on the audio thread).
     int getRunningLatency() const noexcept { return runningLatency; }
-    // Where the host's own bypass is this plug-in's Bypass (LV2's enabled control), Bypass keeps
-    // the latency: the audio passes delayed by it, so switching neither shifts the track nor
-    // makes the host re-align. Set before preparing; off, Bypass passes the audio at once and the
-    // latency reads 0.
-    void setBypassKeepsLatency (bool keeps) noexcept { bypassKeepsLatency.store (keeps); }
     int getOversamplerIndex() const noexcept { return stages.soul.getOversampling().index; }
     ChainStages& getStages() noexcept { return stages; }
     HClipper& getClipper() noexcept { return stages.clipper.getClipper(); }
@@ -309,7 +304,6 @@ private:
     juce::uint32 lastDriftMs = 0;
 
     bool underAAX = false;
-    std::atomic<bool> bypassKeepsLatency { false };
     std::atomic<juce::uint64> pendingFollowUps { 0 };
     // The latency the audio thread last started running with, and who tells the host.
     int runningLatency = -1;

@@ -78,11 +78,7 @@ void PluginProcessor::runChain (juce::AudioBuffer<double>& w)
     stages.clipper.getClipper().advanceDisplay (w.getNumSamples());
 
     if (switchOn (ParamIndex::bypass))
-    {
-        if (bypassKeepsLatency.load (std::memory_order_relaxed) && runningLatency > 0)
-            delayThrough (*bypassDelay, w);
         return;
-    }
 
     sanitiseInput (w);
     measureInput (w);

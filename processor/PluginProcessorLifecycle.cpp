@@ -151,7 +151,7 @@ double PluginProcessor::getExactLatency() const noexcept
 
 double PluginProcessor::exactLatencyAt (double fs) const noexcept
 {
-    if (mirror (ParamIndex::bypass) != 0.0f && ! bypassKeepsLatency.load (std::memory_order_relaxed))
+    if (mirror (ParamIndex::bypass) != 0.0f)
         return 0.0;
     return stages.latencyBeforeMixAt (fs) + (mirror (ParamIndex::clipperSwitch) != 0.0f ? stages.clipper.latency() : 0.0);
 }

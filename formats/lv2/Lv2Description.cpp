@@ -87,8 +87,8 @@ juce::String parameterPort (PluginProcessor& processor, uint32_t index)
         properties.add ("lv2:toggled");
     if (type.value == Lv2ParameterType::Value::integer)
         properties.addArray ({ "lv2:integer", "lv2:enumeration" });
-    // The info-dump switch only tells hosts the state changed; the Bypass switch is the host's
-    // own bypass (the enabled control): neither needs a control of its own in a host's panel.
+    // The info-dump switch only tells hosts the state changed; beside the host's own bypass (the
+    // enabled control) a second Bypass in a host's panel would only confuse.
     if (index == ParamIndex::infoDump || index == ParamIndex::bypass)
         properties.add ("pprops:notOnGUI");
 
@@ -96,7 +96,7 @@ juce::String parameterPort (PluginProcessor& processor, uint32_t index)
     port << "\t\ta lv2:InputPort, lv2:ControlPort ;\n"
          << "\t\tlv2:index " << (int) index << " ;\n"
          << "\t\tlv2:symbol " << quoted (id) << " ;\n"
-         << "\t\tlv2:name " << quoted (parameter->getName (64).trim()) << " ;\n"
+         << "\t\tlv2:name " << quoted (parameter->getName (64)) << " ;\n"
          << "\t\tlv2:default " << number (type.toHost (range.convertFrom0to1 (parameter->getDefaultValue()))) << " ;\n"
          << "\t\tlv2:minimum " << number (type.toHost (range.start)) << " ;\n"
          << "\t\tlv2:maximum " << number (type.toHost (range.end));
@@ -193,8 +193,8 @@ juce::String presetBlock (PluginProcessor& processor, const Variant& v, const Ba
       << "\trdfs:label " << quoted (preset.name) << " ;\n"
       << "\tlv2:port [\n";
     juce::StringArray ports;
-    for (uint32_t i = 0; i <= Lv2Ports::enabled; ++i)
-        ports.add ("\t\tlv2:symbol " + quoted (i == Lv2Ports::enabled ? juce::String ("enabled") : PluginProcessor::parameterIdAt ((int) i))
+    for (uint32_t i = 0; i < Lv2Ports::numParameters; ++i)
+        ports.add ("\t\tlv2:symbol " + quoted (PluginProcessor::parameterIdAt ((int) i))
                    + " ;\n\t\tpset:value " + number (Lv2PortValue::of (processor, i)));
     t << ports.joinIntoString ("\n\t] , [\n") << "\n\t] ;\n"
       << "\tstate:state [\n"

@@ -29,8 +29,6 @@ Lv2Plugin::Lv2Plugin (int channelCount, double rate, const LV2_URID_Map* urids)
     processor = std::make_unique<PluginProcessor>();
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
 
-    // The host's bypass is the plug-in's Bypass: it keeps the latency, as a host bypass does.
-    processor->setBypassKeepsLatency (true);
     const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (set);
@@ -92,11 +90,6 @@ void Lv2Plugin::readControls() noexcept
         if (controls[i] == nullptr)
             continue;
         const float value = *controls[i];
-        if (mode == Sync::afterRestore)
-        {
-            lastSeen[i] = value;
-            continue;
-        }
         if (mode == Sync::firstBlock)
         {
             lastSeen[i] = value;
@@ -116,7 +109,8 @@ void Lv2Plugin::readControls() noexcept
         if (value == expected[i].load (std::memory_order_relaxed))
             continue;
 
-        Lv2PortValue::apply (*processor, i, value);
+        if (i != Lv2Ports::enabled)
+            Lv2PortValue::apply (*processor, i, value);
     }
 }
 
@@ -138,8 +132,14 @@ void Lv2Plugin::run (uint32_t samples) noexcept
 
     if (connected)
     {
+        // The host's own bypass passes the audio delayed by the reported latency, as a VST3
+        // host's does: switching it neither shifts the track nor makes the host re-align.
         juce::AudioBuffer<float> buffer (channelData.data(), channels, (int) samples);
-        processor->processBlock (buffer, noMidi);
+        const bool hostBypass = controls[Lv2Ports::enabled] != nullptr && *controls[Lv2Ports::enabled] < 0.5f;
+        if (hostBypass)
+            processor->processBlockBypassed (buffer, noMidi);
+        else
+            processor->processBlock (buffer, noMidi);
     }
 
     if (latencyOut != nullptr)
@@ -148,6 +148,9 @@ void Lv2Plugin::run (uint32_t samples) noexcept
 
 LV2_State_Status Lv2Plugin::save (LV2_State_Store_Function store, LV2_State_Handle handle)
 {
+    // A host may set ports and save before any block has run (never while one runs): the state
+    // holds what the ports say.
+    readControls();
     juce::MemoryBlock bytes;
     processor->getStateInformation (bytes);
     return store (handle, stateKey, bytes.getData(), bytes.getSize(), chunkType, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
@@ -186,6 +189,11 @@ LV2_State_Status Lv2Plugin::restore (LV2_State_Retrieve_Function retrieve, LV2_S
     else
         processor->setStateInformation (bytes.getData(), (int) bytes.getSize());
 
-    sync.store (Sync::afterRestore);
+    // The state wins over the ports as they are now; a port the host changes from here on takes
+    // effect at the next block (a host that stores port values beside the state sets the same).
+    for (uint32_t i = 0; i < controls.size(); ++i)
+        if (controls[i] != nullptr)
+            lastSeen[i] = *controls[i];
+    sync.store (Sync::none);
     return LV2_STATE_SUCCESS;
 }

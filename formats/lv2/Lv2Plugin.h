@@ -4,7 +4,8 @@
 // state. run() reads the controls the host changed, hands the audio to the processor in place and
 // reports the latency; it never allocates or locks. The host's port values and the processor
 // agree as follows: a port the host changes takes effect at the next block, as VST3 automation
-// does; after a state restore the state wins and the ports are read again only when they change;
+// does; a state restore wins over the ports as they are then, and a port changed afterwards takes
+// effect;
 // at the first block a port still at its described default leaves the start-up preset's value
 // in place, and one set to anything else takes effect.
 
@@ -48,8 +49,7 @@ private:
     enum class Sync
     {
         none,
-        firstBlock,
-        afterRestore
+        firstBlock
     };
 
     const int channels;

@@ -16,8 +16,6 @@ juce::RangedAudioParameter* parameterAt (PluginProcessor& processor, int index) 
 
 float Lv2PortValue::of (PluginProcessor& processor, uint32_t port) noexcept
 {
-    if (port == Lv2Ports::enabled)
-        return Lv2Ports::enabledFromBypass (of (processor, ParamIndex::bypass));
     auto* parameter = port < Lv2Ports::numParameters ? parameterAt (processor, (int) port) : nullptr;
     if (parameter == nullptr)
         return 0.0f;
@@ -28,11 +26,6 @@ void Lv2PortValue::apply (PluginProcessor& processor, uint32_t port, float portN
 {
     if (! std::isfinite (portNumber))
         return;
-    if (port == Lv2Ports::enabled)
-    {
-        apply (processor, ParamIndex::bypass, Lv2Ports::bypassFromEnabled (portNumber));
-        return;
-    }
     auto* parameter = port < Lv2Ports::numParameters ? parameterAt (processor, (int) port) : nullptr;
     if (parameter == nullptr)
         return;

@@ -1,8 +1,7 @@
 #pragma once
 
-// A control port's number for the processor's current value, and a port's number applied to the
-// processor: the parameters' ports in the numbers the editor shows, the enabled port as the
-// inverse of Bypass.
+// A parameter port's number for the processor's current value, and a port's number applied to
+// the processor, in the numbers the editor shows.
 
 #include <cstdint>
 

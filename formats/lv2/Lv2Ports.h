@@ -1,8 +1,8 @@
 #pragma once
 
 // Where each port of the LV2 plug-in sits: the parameters first, in host order, each port's
-// symbol its parameter ID; then the host's bypass ("enabled", the plug-in's Bypass seen from the
-// host), the latency the plug-in reports, and the audio inputs and outputs of its layout.
+// symbol its parameter ID; then the host's own bypass ("enabled", latency-aligned as a VST3 host's
+// bypass is), the latency the plug-in reports, and the audio inputs and outputs of its layout.
 
 #include "processor/ParameterIndex.h"
 
@@ -18,8 +18,4 @@ constexpr uint32_t firstAudio = numParameters + 2;
 constexpr uint32_t audioIn (int channel) { return firstAudio + (uint32_t) channel; }
 constexpr uint32_t audioOut (int channels, int channel) { return firstAudio + (uint32_t) (channels + channel); }
 constexpr uint32_t count (int channels) { return firstAudio + 2u * (uint32_t) channels; }
-
-// The Bypass parameter is the inverse of the host's enabled control.
-constexpr float enabledFromBypass (float bypass) { return bypass > 0.5f ? 0.0f : 1.0f; }
-constexpr float bypassFromEnabled (float enabledValue) { return enabledValue > 0.5f ? 0.0f : 1.0f; }
 } // namespace Lv2Ports

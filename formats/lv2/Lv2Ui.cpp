@@ -102,8 +102,6 @@ void Lv2Ui::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, in
     if (! juce::isPositiveAndBelow (index, (int) Lv2Ports::numParameters))
         return;
     touch (portOfParameter (index), true);
-    if (index == ParamIndex::bypass)
-        touch (Lv2Ports::enabled, true);
 }
 
 void Lv2Ui::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index)
@@ -115,12 +113,6 @@ void Lv2Ui::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int 
     if (Lv2PortValue::of (processor, port) != hostValue[port])
         sendValue (port);
     touch (port, false);
-    if (index == ParamIndex::bypass)
-    {
-        if (Lv2PortValue::of (processor, Lv2Ports::enabled) != hostValue[Lv2Ports::enabled])
-            sendValue (Lv2Ports::enabled);
-        touch (Lv2Ports::enabled, false);
-    }
 }
 
 void Lv2Ui::followPresetOfState()

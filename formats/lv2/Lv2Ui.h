@@ -72,9 +72,9 @@ private:
     PluginProcessor& processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 
-    // The value the host holds for each control (the parameters, then enabled), as far as this
+    // The value the host holds for each parameter's port, as far as this
     // editor knows: from the host's port events and this editor's own writes. NaN: not told yet.
-    std::array<float, Lv2Ports::numParameters + 1> hostValue {};
+    std::array<float, Lv2Ports::numParameters> hostValue {};
     juce::String shownPreset;
     bool hostRequestedResize = false;
 };

@@ -465,7 +465,12 @@ TEST (Lv2Session, ValuesSetOnThePortsComeBackAfterARestore)
 
     // The state is the plug-in's own: its values, not the numbers the host showed (Mix 0.5,
     // Sat 0.75, OS Type 2).
-    const auto encoded = saved.toString().fromFirstOccurrenceOf ("brenmoor#state> \"", false, false).upToFirstOccurrenceOf ("\"", false, false);
+    // A long literal is written in triple quotes over several lines.
+    const auto encoded = saved.toString()
+                             .fromFirstOccurrenceOf ("brenmoor#state> ", false, false)
+                             .trimCharactersAtStart ("\"")
+                             .upToFirstOccurrenceOf ("\"", false, false)
+                             .removeCharacters (" \t\r\n");
     juce::MemoryOutputStream chunk;
     ASSERT_TRUE (juce::Base64::convertFromBase64 (chunk, encoded)) << saved.toString();
     const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getDataSize());
@@ -493,7 +498,7 @@ TEST (Lv2Session, ValuesSetOnThePortsComeBackAfterARestore)
         EXPECT_NEAR (byName (restored, s.name)->getValue(), s.normalised, 1e-4f) << s.name;
     juce::MemoryBlock again;
     restored.getStateInformation (again);
-    EXPECT_TRUE (again.toString().contains (encoded)) << "the same bytes saved again";
+    EXPECT_TRUE (again.toString().removeCharacters (" \t\r\n").contains (encoded)) << "the same bytes saved again";
 }
 
 INSTANTIATE_TEST_SUITE_P (Wrappers,
