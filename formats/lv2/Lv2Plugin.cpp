@@ -82,6 +82,14 @@ void Lv2Plugin::expectPortValue (uint32_t port, float value) noexcept
         expected[port].store (value);
 }
 
+float Lv2Plugin::describedDefault (uint32_t port) const noexcept
+{
+    if (port >= Lv2Ports::numParameters)
+        return 1.0f; // enabled
+    const auto* parameter = parameters[port];
+    return Lv2ParameterType::of (*parameter).toHost (parameter->convertFrom0to1 (parameter->getDefaultValue()));
+}
+
 void Lv2Plugin::readControls() noexcept
 {
     const auto mode = sync.exchange (Sync::none);
@@ -94,9 +102,7 @@ void Lv2Plugin::readControls() noexcept
         {
             lastSeen[i] = value;
             // Still at the described default: the start-up preset's value stays.
-            const float described = i == Lv2Ports::enabled ? 1.0f
-                                                           : Lv2ParameterType::of (*parameters[i]).toHost (parameters[i]->convertFrom0to1 (parameters[i]->getDefaultValue()));
-            if (value == described)
+            if (value == describedDefault (i))
                 continue;
         }
         else if (value == lastSeen[i])
@@ -189,11 +195,13 @@ LV2_State_Status Lv2Plugin::restore (LV2_State_Retrieve_Function retrieve, LV2_S
     else
         processor->setStateInformation (bytes.getData(), (int) bytes.getSize());
 
-    // The state wins over the ports as they are now; a port the host changes from here on takes
-    // effect at the next block (a host that stores port values beside the state sets the same).
+    // The state wins over ports still at their described defaults (a session saved before the
+    // plug-in had ports stores none); a port the host has set to anything else, before or after
+    // this restore, takes effect at the next block (a host that stores port values beside the
+    // state sets the state's own numbers).
     for (uint32_t i = 0; i < controls.size(); ++i)
         if (controls[i] != nullptr)
-            lastSeen[i] = *controls[i];
+            lastSeen[i] = *controls[i] == describedDefault (i) ? *controls[i] : std::numeric_limits<float>::quiet_NaN();
     sync.store (Sync::none);
     return LV2_STATE_SUCCESS;
 }

@@ -4,8 +4,8 @@
 // state. run() reads the controls the host changed, hands the audio to the processor in place and
 // reports the latency; it never allocates or locks. The host's port values and the processor
 // agree as follows: a port the host changes takes effect at the next block, as VST3 automation
-// does; a state restore wins over the ports as they are then, and a port changed afterwards takes
-// effect;
+// does; a state restore wins over ports at their described defaults, and a port the host set to
+// anything else takes effect;
 // at the first block a port still at its described default leaves the start-up preset's value
 // in place, and one set to anything else takes effect.
 
@@ -45,6 +45,8 @@ public:
 
 private:
     void readControls() noexcept;
+    // The port's lv2:default, as the bundle's description gives it.
+    float describedDefault (uint32_t port) const noexcept;
 
     enum class Sync
     {
