@@ -290,8 +290,13 @@ TEST_P (HostedPlugin, ReportsTheLatencyOfANewRate)
 {
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
-    byName (*plugin, "OS Type")->setValueNotifyingHost (1.0f); // HD: 8x at 48 kHz, 4x at 96 kHz
+    // HD: 8x at 48 kHz, 4x at 96 kHz. An LV2 host writes a control port only with the audio, and
+    // the framework's makes a fresh instance as it prepares: the setting goes in once prepared.
+    if (isVst3())
+        byName (*plugin, "OS Type")->setValueNotifyingHost (1.0f);
     plugin->prepareToPlay (48000.0, 512);
+    if (! isVst3())
+        byName (*plugin, "OS Type")->setValueNotifyingHost (1.0f);
     // Blocks and the message loop until the latency reads `until` (bounded).
     const auto runUntil = [&] (auto&& until)
     {
