@@ -506,6 +506,103 @@ TEST (Lv2Session, ValuesSetOnThePortsComeBackAfterARestore)
     EXPECT_TRUE (again.toString().removeCharacters (" \t\r\n").contains (encoded)) << "the same bytes saved again";
 }
 
+namespace
+{
+// The processor's own state inside what the framework's VST3 host saves: the component's stream
+// starts with it (the wrapper adds data of its own after it).
+juce::MemoryBlock processorStateInVst3 (const juce::MemoryBlock& hostState)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    auto* element = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
+    juce::MemoryBlock component;
+    if (element == nullptr || ! component.fromBase64Encoding (element->getAllSubText()) || component.getSize() < 9)
+        return {};
+    // The container: magic, the text's length L, the text, a zero byte.
+    const auto length = (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (component.getData()) + 4);
+    return { component.getData(), juce::jmin (component.getSize(), 8 + length + 1) };
+}
+
+juce::MemoryBlock vst3HostStateHolding (const juce::MemoryBlock& processorState)
+{
+    juce::XmlElement state ("VST3PluginState");
+    state.createNewChildElement ("IComponent")->addTextElement (processorState.toBase64Encoding());
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (state, result);
+    return result;
+}
+
+// The state chunk inside what the framework's LV2 host saves (a Turtle text), and that text with
+// another chunk in its place.
+juce::String lv2ChunkLiteral (const juce::String& hostState)
+{
+    return hostState.fromFirstOccurrenceOf ("brenmoor#state> ", false, false).upToFirstOccurrenceOf ("^^xsd:base64Binary", false, false);
+}
+
+juce::MemoryBlock processorStateInLv2 (const juce::MemoryBlock& hostState)
+{
+    juce::MemoryOutputStream chunk;
+    juce::Base64::convertFromBase64 (chunk, lv2ChunkLiteral (hostState.toString()).removeCharacters ("\" \t\r\n"));
+    return chunk.getMemoryBlock();
+}
+
+juce::MemoryBlock lv2HostStateHolding (const juce::MemoryBlock& hostState, const juce::MemoryBlock& processorState)
+{
+    const auto text = hostState.toString();
+    const auto replaced = text.replace (lv2ChunkLiteral (text), "\"" + juce::Base64::toBase64 (processorState.getData(), processorState.getSize()) + "\"");
+    return { replaced.toRawUTF8(), replaced.getNumBytesAsUTF8() + 1 };
+}
+} // namespace
+
+// The state is the preset format's bytes in every format: what the VST3 saves restores in the
+// LV2, and what the LV2 then saves restores in the VST3, unchanged both ways.
+TEST (Lv2Session, AStateMovesBetweenTheVst3AndTheLv2Unchanged)
+{
+    auto vst3Load = host().load (hosting::Format::vst3, locationOf (hosting::Format::vst3), 48000.0, 512);
+    auto lv2Load = host().load (hosting::Format::lv2, locationOf (hosting::Format::lv2), 48000.0, 512);
+    ASSERT_NE (vst3Load.instance, nullptr) << vst3Load.error;
+    ASSERT_NE (lv2Load.instance, nullptr) << lv2Load.error;
+    auto& vst3 = *vst3Load.instance;
+    auto& lv2 = *lv2Load.instance;
+    vst3.prepareToPlay (48000.0, 512);
+    lv2.prepareToPlay (48000.0, 512);
+
+    struct Setting { const char* name; float normalised; };
+    const Setting settings[] = { { "Mix", 0.25f }, { "OS Type", 1.0f }, { "Clip SW", 1.0f }, { "Main Out", 0.4f } };
+    for (const auto& s : settings)
+        byName (vst3, s.name)->setValueNotifyingHost (s.normalised);
+    runOneBlock (vst3);
+    juce::MemoryBlock vst3Saved;
+    vst3.getStateInformation (vst3Saved);
+    const auto fromVst3 = processorStateInVst3 (vst3Saved);
+    ASSERT_GT (fromVst3.getSize(), 9u);
+
+    juce::MemoryBlock lv2Fresh;
+    lv2.getStateInformation (lv2Fresh);
+    const auto intoLv2 = lv2HostStateHolding (lv2Fresh, fromVst3);
+    // The host's ports keep what it stored beside the state (here: the defaults); the state wins
+    // over those, so what the LV2 saves next is the VST3's state.
+    lv2.setStateInformation (intoLv2.getData(), (int) intoLv2.getSize());
+    runOneBlock (lv2);
+
+    juce::MemoryBlock lv2Saved;
+    lv2.getStateInformation (lv2Saved);
+    const auto fromLv2 = processorStateInLv2 (lv2Saved);
+    EXPECT_EQ (fromLv2, fromVst3) << "the LV2 saves the bytes the VST3 wrote";
+
+    auto backLoad = host().load (hosting::Format::vst3, locationOf (hosting::Format::vst3), 48000.0, 512);
+    ASSERT_NE (backLoad.instance, nullptr) << backLoad.error;
+    auto& back = *backLoad.instance;
+    back.prepareToPlay (48000.0, 512);
+    const auto intoVst3 = vst3HostStateHolding (fromLv2);
+    back.setStateInformation (intoVst3.getData(), (int) intoVst3.getSize());
+    runOneBlock (back);
+    for (const auto& s : settings)
+        EXPECT_EQ (byName (back, s.name)->getCurrentValueAsText(), byName (vst3, s.name)->getCurrentValueAsText()) << s.name;
+    juce::MemoryBlock backSaved;
+    back.getStateInformation (backSaved);
+    EXPECT_EQ (processorStateInVst3 (backSaved), fromVst3) << "and back in the VST3, unchanged";
+}
+
 INSTANTIATE_TEST_SUITE_P (Wrappers,
                           HostedPlugin,
                           ::testing::Values (hosting::Format::vst3, hosting::Format::lv2),
