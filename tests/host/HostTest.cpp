@@ -603,6 +603,46 @@ TEST (Lv2Session, AStateMovesBetweenTheVst3AndTheLv2Unchanged)
     EXPECT_EQ (processorStateInVst3 (backSaved), fromVst3) << "and back in the VST3, unchanged";
 }
 
+// A host's preset menu lists "Default" and the bank; choosing one loads it as the editor's list
+// does: its settings on the ports and in effect, its name and place in the library, no red dot.
+TEST (Lv2Presets, ChoosingOneInTheHostLoadsItAsTheEditorsListDoes)
+{
+    auto loaded = host().load (hosting::Format::lv2, locationOf (hosting::Format::lv2), 48000.0, 512);
+    ASSERT_NE (loaded.instance, nullptr) << loaded.error;
+    auto& plugin = *loaded.instance;
+    plugin.prepareToPlay (48000.0, 512);
+
+    juce::StringArray names;
+    for (int i = 0; i < plugin.getNumPrograms(); ++i)
+        names.add (plugin.getProgramName (i));
+    EXPECT_EQ (names.size(), 13) << names.joinIntoString (", ");
+    for (const auto* name : { "Default", "Warm Bus", "Safety Clipper", "Air and Presence" })
+        EXPECT_TRUE (names.contains (name)) << name;
+
+    plugin.setCurrentProgram (names.indexOf ("Warm Bus"));
+    runOneBlock (plugin);
+    // Warm Bus: Sat 50 % of the port's 0 to 150, OUT -4.8 dB.
+    EXPECT_NEAR (byName (plugin, "Sat")->getValue(), 50.0f / 150.0f, 1e-5f);
+    EXPECT_EQ (byName (plugin, "Main Out")->getCurrentValueAsText().getFloatValue(), -4.8f);
+
+    juce::MemoryBlock saved;
+    plugin.getStateInformation (saved);
+    const auto state = processorStateInLv2 (saved);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (xml, nullptr);
+    const auto valueOf = [&] (const char* id)
+    {
+        for (auto* e : xml->getChildIterator())
+            if (e->getStringAttribute ("id") == id)
+                return e->getStringAttribute ("value");
+        return juce::String();
+    };
+    EXPECT_EQ (valueOf ("vx_korv_presetname"), "Warm Bus");
+    EXPECT_EQ (valueOf ("vx_korv_presetindex").getIntValue(), 12) << "last of the library's thirteen";
+    EXPECT_EQ (valueOf ("vx_korv_reddotstate").getIntValue(), 0);
+    EXPECT_EQ (valueOf ("vx_korv_saturation_sldr").getDoubleValue(), 0.5);
+}
+
 INSTANTIATE_TEST_SUITE_P (Wrappers,
                           HostedPlugin,
                           ::testing::Values (hosting::Format::vst3, hosting::Format::lv2),
