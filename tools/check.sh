@@ -39,15 +39,16 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 # The stress test's job is done by the thread checker; here it would only repeat the unit tests.
 # The editor-window tests drive real windows in real hosts with real input and wait on what a
-# person would see: under the checkers' slowdown their waits would measure the checkers, and the
-# LV2 host (jalv) is a program of its own that cannot load a checked library. They run in the
-# release build; the editor's code runs here in the panel, shell and host tests.
+# person would see: under the checkers' slowdown their waits would measure the checkers. The LV2
+# bundle's check runs jalv, a program of its own that cannot load a checked library. They run in
+# the release build; the editor's and the LV2 layer's code runs here in the panel, shell and host
+# tests.
 # The whole-bank tables (a loudness match and a render for every preset) and the hour-long render
 # measure sound and memory over minutes of audio: under the checkers they would take ten minutes
 # and reach no code that the shorter match, delivery and report tests do not. They too run in the
 # release build.
 slow='EveryBankPresetOnTwoMaterials|^BankFigures\.|EveryPresetLandsOnItsTarget|HourKeepsItsMemoryFlat'
-ctest --test-dir "$asan" --output-on-failure -j "$(nproc)" -E "^Stress\.|EditorWindow|$slow"
+ctest --test-dir "$asan" --output-on-failure -j "$(nproc)" -E "^Stress\.|EditorWindow|^Lv2Bundle\.|$slow"
 
 echo "== Fuzzing, ${fuzz_seconds} s a target"
 crashes="$asan/fuzz-crashes"
