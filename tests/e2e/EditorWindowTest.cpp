@@ -159,7 +159,9 @@ TEST_P (EditorWindow, KnobsSwitchesAndTheLinkFollowTheMouse)
 TEST_P (EditorWindow, CtrlZAndCtrlShiftZTakeBackAndRedoWhatTheMouseDid)
 {
     if (GetParam() == hosting::Format::lv2)
-        GTEST_SKIP() << "the framework's LV2 host never gives its embedded editor window the keyboard focus";
+        // The framework's LV2 host keeps the keys on a window of its own (its XEmbed key proxy)
+        // and passes none to a foreign editor; GTK hosts (jalv, Ardour, through suil) do.
+        GTEST_SKIP() << "the framework's LV2 host passes no keys to an embedded editor";
     // A click on the Oomph switch, then the keys, with the pointer still over the window.
     xdotool ("mousemove " + at (design (119.0f, 144.0f)) + " click 1");
     ASSERT_TRUE (waitFor ([&] { return normalised ("Oomph SW") == 1.0f; }));
@@ -172,7 +174,9 @@ TEST_P (EditorWindow, CtrlZAndCtrlShiftZTakeBackAndRedoWhatTheMouseDid)
 TEST_P (EditorWindow, TheKeyboardMovesTheFocusAndTurnsWhatHasIt)
 {
     if (GetParam() == hosting::Format::lv2)
-        GTEST_SKIP() << "the framework's LV2 host never gives its embedded editor window the keyboard focus";
+        // The framework's LV2 host keeps the keys on a window of its own (its XEmbed key proxy)
+        // and passes none to a foreign editor; GTK hosts (jalv, Ardour, through suil) do.
+        GTEST_SKIP() << "the framework's LV2 host passes no keys to an embedded editor";
     // A click on the logo gives the editor the keyboard; Tab then reaches the controls in the
     // panel's order: Bypass first, the Oomph fader tenth, IN drive 25th, the OS type box 30th.
     const auto tabs = [] (int n) { return "key --delay 30 " + juce::String::repeatedString ("Tab ", n); };

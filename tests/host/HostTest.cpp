@@ -136,13 +136,27 @@ TEST_P (HostedPlugin, LoadsWithItsNameAndParametersInHostOrder)
 
 TEST_P (HostedPlugin, AcceptsMonoAndStereoButNotMonoToStereo)
 {
+    using Set = juce::AudioChannelSet;
     if (! isVst3())
-        GTEST_SKIP() << "an LV2 plug-in's ports are fixed by its manifest (stereo)";
+    {
+        // An LV2 plug-in's ports are fixed by its description: the bundle holds a mono plug-in
+        // beside the stereo one, with the same controls.
+        auto loaded = host().load (GetParam(), "http://stavrel.audio/plugins/brenmoor#mono", 48000.0, 512);
+        ASSERT_NE (loaded.instance, nullptr) << loaded.error;
+        auto& mono = *loaded.instance;
+        EXPECT_EQ (mono.getTotalNumInputChannels(), 1);
+        EXPECT_EQ (mono.getTotalNumOutputChannels(), 1);
+        EXPECT_EQ (mono.getMainBusNumInputChannels(), 1);
+        EXPECT_NE (byName (mono, "Sat"), nullptr);
+        mono.prepareToPlay (48000.0, 512);
+        expectAudioPassesUnchanged<float> (mono, 1);
+        mono.releaseResources();
+        return;
+    }
 
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
 
-    using Set = juce::AudioChannelSet;
     auto layout = [] (const Set& in, const Set& out)
     {
         juce::AudioProcessor::BusesLayout l;
