@@ -70,7 +70,7 @@ void FractionalDelay::designKernel (double fraction, int centre) noexcept
         reversedKernel[(size_t) k] /= sum;
 }
 
-void FractionalDelay::process (juce::AudioBuffer<double>& buffer) noexcept
+void FractionalDelay::process (juce::AudioBuffer<double>& buffer, bool interpolate) noexcept
 {
     const int n = juce::jmin (buffer.getNumSamples(), history.getNumSamples() - (taps - 1));
     const int channels = juce::jmin (buffer.getNumChannels(), history.getNumChannels());
@@ -84,7 +84,7 @@ void FractionalDelay::process (juce::AudioBuffer<double>& buffer) noexcept
         auto* x = history.getWritePointer (c);
         auto* samples = buffer.getWritePointer (c);
         std::copy (samples, samples + n, x + taps - 1);
-        if (interpolating)
+        if (interpolating && interpolate)
             dot_product::sliding (x + (taps - kernelTaps), reversedKernel.data(), (size_t) kernelTaps, samples, 1, (size_t) n);
         std::copy (x + n, x + n + taps - 1, x);
     }

@@ -25,8 +25,10 @@ public:
     void setDelay (double delaySamples) noexcept;
     double getDelay() const noexcept { return delay; }
 
-    // In place, every channel of the buffer (at most the prepared block size).
-    void process (juce::AudioBuffer<double>& buffer) noexcept;
+    // In place, every channel of the buffer (at most the prepared block size). For a block nobody
+    // hears, `interpolate` false keeps the line and the history moving without the interpolator's
+    // sums: the block then holds the whole-sample delay only, and the next block heard is exact.
+    void process (juce::AudioBuffer<double>& buffer, bool interpolate = true) noexcept;
 
     // The ramp length of the whole samples, used from the next prepare on (as MDelayLine2's).
     float rampSeconds = 1.0f;

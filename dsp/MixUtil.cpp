@@ -2,6 +2,8 @@
 
 #include "AudioBufferUtils.h"
 
+#include <cmath>
+
 DSPMixer::DSPMixer() : wetBuffer (2, 1)
 {
     wetBuffer.clear();
@@ -12,13 +14,21 @@ void DSPMixer::prepare (const juce::dsp::ProcessSpec& spec, double wetProportion
     wetBuffer.setSize (2, (int) spec.maximumBlockSize, false, false, true);
     wetBuffer.clear();
     mixer.prepare (spec);
+    glideSamples = (int) std::ceil (0.05 * spec.sampleRate) + 1;
     setWetProportion (wetProportion);
-    mixer.reset();
+    mixer.reset(); // lands on the proportion at once
+    glideSamplesLeft = 0;
 }
 
 void DSPMixer::setWetProportion (double proportion)
 {
-    mixer.setWetMixProportion (juce::jlimit (0.0, 1.0, proportion));
+    const double clamped = juce::jlimit (0.0, 1.0, proportion);
+    if (clamped != target)
+    {
+        target = clamped;
+        glideSamplesLeft = glideSamples;
+    }
+    mixer.setWetMixProportion (clamped);
 }
 
 void DSPMixer::processBlock (juce::AudioBuffer<double>& dryInOut)
@@ -37,6 +47,7 @@ void DSPMixer::processBlock (juce::AudioBuffer<double>& dryInOut)
 
     mixer.pushDrySamples (dry);
     mixer.mixWetSamples (wet);
+    glideSamplesLeft = juce::jmax (0, glideSamplesLeft - samples);
 
     AudioBufferUtils::copyInto (wetBuffer, dryInOut);
 }

@@ -20,8 +20,16 @@ public:
     // on return `dryInOut` holds the mix.
     void processBlock (juce::AudioBuffer<double>& dryInOut);
 
+    // Whether the dry signal is heard: not while the mix rests at fully processed with no glide
+    // under way. Then the mix is the wet block itself (the dry block times zero adds nothing),
+    // and the dry block need not be made at all.
+    bool needsDry() const noexcept { return target != 1.0 || glideSamplesLeft > 0; }
+
     juce::AudioBuffer<double> wetBuffer;
 
 private:
     juce::dsp::DryWetMixer<double> mixer { 0 };
+    double target = 1.0;
+    // Samples until the framework mixer's 50 ms glide to `target` has surely ended.
+    int glideSamples = 0, glideSamplesLeft = 0;
 };

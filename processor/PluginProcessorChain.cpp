@@ -137,9 +137,12 @@ void PluginProcessor::runChain (juce::AudioBuffer<double>& w)
 
 void PluginProcessor::takeDryCopies (const juce::AudioBuffer<double>& input)
 {
-    // The dry signal, delayed by the latency of the chain, and a second copy for delta.
+    // The dry signal, delayed by the latency of the chain, and a second copy for delta. Where
+    // neither the mix nor delta hears it (the mix fully processed, delta and the clipper, which
+    // delays delta's copy, off) only the delay lines move on: no interpolation to pay for.
     AudioBufferUtils::copyInto (input, dryBuffer);
-    delayThrough (*dryDelay, dryBuffer);
+    const bool heard = stages.mix.hearsDry() || switchOn (ParamIndex::delta) || switchOn (ParamIndex::clipperSwitch);
+    dryDelay->process (dryBuffer, heard);
     AudioBufferUtils::copyInto (dryBuffer, deltaDryBuffer);
 }
 

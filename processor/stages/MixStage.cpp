@@ -25,6 +25,14 @@ void MixStage::updateStage (const StageSettings& settings)
     landNext = false;
 }
 
+void MixStage::process (juce::AudioBuffer<double>& dryInOut)
+{
+    if (mixer.needsDry())
+        mixer.processBlock (dryInOut);
+    else
+        AudioBufferUtils::copyInto (mixer.wetBuffer, dryInOut);
+}
+
 void MixStage::takeWet (const juce::AudioBuffer<double>& wet)
 {
     AudioBufferUtils::copyInto (wet, mixer.wetBuffer);

@@ -12,8 +12,11 @@ class MixStage : public ChainStage
 public:
     // The processed signal of this block.
     void takeWet (const juce::AudioBuffer<double>& wet);
-    // On entry the dry block (delayed like the processed path); on return the mix.
-    void process (juce::AudioBuffer<double>& dryInOut) override { mixer.processBlock (dryInOut); }
+    // On entry the dry block (delayed like the processed path); on return the mix. While the
+    // dry signal is not heard the dry block may hold anything: the mix is the processed block.
+    void process (juce::AudioBuffer<double>& dryInOut) override;
+    // Whether this block's mix hears the dry signal (decided by the settings of this block).
+    bool hearsDry() const noexcept { return mixer.needsDry(); }
 
 private:
     void prepareStage (const juce::dsp::ProcessSpec& spec) override;
