@@ -397,6 +397,37 @@ TEST (FractionalDelay, AWholeNumberOfSamplesPassesBitForBit)
     }
 }
 
+// Blocks nobody hears may skip the interpolator: the next block that is interpolated is exactly
+// what a line that interpolated every block gives.
+TEST (FractionalDelay, ABlockAfterSkippedInterpolationIsExact)
+{
+    juce::Random random (9);
+    juce::AudioBuffer<double> input (2, 640);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 640; ++i)
+            input.setSample (c, i, random.nextDouble() - 0.5);
+    for (const double delay : { 39.5, 4.25 })
+    {
+        const auto always = throughFractionalDelay (input, delay, 48000.0);
+
+        FractionalDelay line (1024);
+        line.rampSeconds = 0.000001f;
+        line.prepare ({ 48000.0, 64, 2 });
+        line.setDelay (delay);
+        auto out = input;
+        for (int start = 0, block = 0; start < 640; start += 64, ++block)
+        {
+            juce::AudioBuffer<double> piece (out.getArrayOfWritePointers(), 2, start, 64);
+            const bool heard = block % 3 == 2; // two blocks skipped, then one heard
+            line.process (piece, heard);
+            if (heard)
+                for (int c = 0; c < 2; ++c)
+                    for (int i = start; i < start + 64; ++i)
+                        ASSERT_EQ (out.getSample (c, i), always.getSample (c, i)) << delay << " " << c << " " << i;
+        }
+    }
+}
+
 // A sine comes out with the phase of the exact delay and its level unchanged, across the audio
 // band at 44.1 kHz (the narrowest margin to Nyquist), for whole and short delays alike.
 TEST (FractionalDelay, DelaysEveryFrequencyByTheFractionWithoutChangingItsLevel)

@@ -89,6 +89,37 @@ TEST (DSPMixer, WetOneGivesTheWetSignalAndWetZeroTheDryAfterTheRamp)
     }
 }
 
+// The chain makes the dry block only while the mix hears it: at fully processed with no glide the
+// mix is the wet block itself; a move away from it, and the glide back, need the dry block.
+TEST (DSPMixer, NeedsTheDryBlockExactlyWhileItIsHeard)
+{
+    DSPMixer mixer;
+    mixer.prepare ({ 48000.0, 512, 2 }, 1.0);
+    EXPECT_FALSE (mixer.needsDry()) << "fully processed after a prepare";
+
+    const auto run = [&] (int blocks)
+    {
+        for (int b = 0; b < blocks; ++b)
+        {
+            auto dry = constant (2, 512, 1.0);
+            AudioBufferUtils::copyInto (constant (2, 512, 0.25), mixer.wetBuffer);
+            mixer.processBlock (dry);
+        }
+    };
+    mixer.setWetProportion (0.8);
+    EXPECT_TRUE (mixer.needsDry());
+    mixer.setWetProportion (1.0);
+    EXPECT_TRUE (mixer.needsDry()) << "the glide back to fully processed still hears the dry block";
+    run (4); // 2048 samples: the 50 ms glide (2400) is still under way
+    EXPECT_TRUE (mixer.needsDry());
+    run (1);
+    EXPECT_FALSE (mixer.needsDry());
+
+    DSPMixer halfway;
+    halfway.prepare ({ 48000.0, 512, 2 }, 0.5);
+    EXPECT_TRUE (halfway.needsDry());
+}
+
 TEST (CopyInto, TakesTheSourceShapeAndItsSilence)
 {
     juce::AudioBuffer<double> destination (2, 1024);
