@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -17,8 +18,9 @@ LV2_URID mapped (const LV2_URID_Map* map, const char* uri)
 } // namespace
 
 Lv2Plugin::Lv2Plugin (int channelCount, double rate, const LV2_URID_Map* urids)
-    : channels (channelCount), sampleRate (rate), map (urids)
+    : channels (channelCount), sampleRate (rate)
 {
+    const auto* map = urids;
     stateKey = mapped (map, Lv2Uris::state);
     presetNameKey = mapped (map, Lv2Uris::presetName);
     earlierStateKey = mapped (map, Lv2Uris::earlierState);
@@ -112,7 +114,9 @@ void Lv2Plugin::readControls() noexcept
         lastSeen[i] = value;
 
         // An echo of what the editor wrote: the parameter already holds it (or something newer).
-        if (value == expected[i].load (std::memory_order_relaxed))
+        // Matched once only, so the host moving the port back to that number later still counts.
+        float echo = value;
+        if (expected[i].compare_exchange_strong (echo, std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed))
             continue;
 
         if (i != Lv2Ports::enabled)

@@ -20,7 +20,6 @@
 #include <array>
 #include <atomic>
 #include <memory>
-#include <vector>
 
 class Lv2Plugin
 {
@@ -37,7 +36,6 @@ public:
     LV2_State_Status restore (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
     PluginProcessor& getProcessor() noexcept { return *processor; }
-    int getChannels() const noexcept { return channels; }
 
     // The editor wrote this port value to the host: the block that sees it in the port must not
     // take it for a change of the host's (the parameter holds it already, or a newer value).
@@ -56,7 +54,6 @@ private:
 
     const int channels;
     const double sampleRate;
-    const LV2_URID_Map* map;
     LV2_URID stateKey = 0, presetNameKey = 0, earlierStateKey = 0, chunkType = 0, stringType = 0;
 
     juce::ScopedJuceInitialiser_GUI framework;

@@ -76,14 +76,15 @@ void Lv2Ui::sendChangedValues()
         // Without instance access a value the host has not told yet is the host's to give.
         if (plugin == nullptr && std::isnan (hostValue[port]))
             continue;
-        if (Lv2PortValue::of (processor, port) != hostValue[port])
-            sendValue (port);
+        sendValueIfChanged (port);
     }
 }
 
-void Lv2Ui::sendValue (uint32_t port)
+void Lv2Ui::sendValueIfChanged (uint32_t port)
 {
     const float value = Lv2PortValue::of (processor, port);
+    if (value == hostValue[port])
+        return;
     if (plugin != nullptr)
         plugin->expectPortValue (port, value);
     hostValue[port] = value;
@@ -110,8 +111,7 @@ void Lv2Ui::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int 
         return;
     // The gesture's last value goes out before the host lets go of the control.
     const auto port = portOfParameter (index);
-    if (Lv2PortValue::of (processor, port) != hostValue[port])
-        sendValue (port);
+    sendValueIfChanged (port);
     touch (port, false);
 }
 

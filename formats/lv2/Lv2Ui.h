@@ -49,7 +49,7 @@ public:
 
 private:
     void sendChangedValues();
-    void sendValue (uint32_t port);
+    void sendValueIfChanged (uint32_t port);
     void touch (uint32_t port, bool grabbed);
     static uint32_t portOfParameter (int index) noexcept { return (uint32_t) index; }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 juce::dsp::ProcessSpec specAt (double rate, juce::uint32 channels = 2) { return { rate, 512, channels }; }
@@ -363,19 +365,21 @@ TEST (SecondOrderIIRFilter, FlushesTinyOutputsToZero)
 
 namespace
 {
-// A fractional delay set to `delay`, landing at once, with `input` run through it in blocks of 64.
-juce::AudioBuffer<double> throughFractionalDelay (const juce::AudioBuffer<double>& input, double delay, double rate)
+// A fractional delay set to `delay`, landing at once, with `input` run through it in blocks of 64;
+// `heard (block)` says which blocks it interpolates.
+juce::AudioBuffer<double> throughFractionalDelay (const juce::AudioBuffer<double>& input, double delay, double rate,
+                                                  const std::function<bool (int)>& heard = [] (int) { return true; })
 {
     FractionalDelay line (1024);
     line.rampSeconds = 0.000001f;
     line.prepare ({ rate, 64, (juce::uint32) input.getNumChannels() });
     line.setDelay (delay);
     auto out = input;
-    for (int start = 0; start < out.getNumSamples(); start += 64)
+    for (int start = 0, block = 0; start < out.getNumSamples(); start += 64, ++block)
     {
         juce::AudioBuffer<double> piece (out.getArrayOfWritePointers(), out.getNumChannels(), start,
                                          juce::jmin (64, out.getNumSamples() - start));
-        line.process (piece);
+        line.process (piece, heard (block));
     }
     return out;
 }
@@ -406,24 +410,19 @@ TEST (FractionalDelay, ABlockAfterSkippedInterpolationIsExact)
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < 640; ++i)
             input.setSample (c, i, random.nextDouble() - 0.5);
+    // Two blocks skipped, then one heard.
+    const auto heard = [] (int block) { return block % 3 == 2; };
     for (const double delay : { 39.5, 4.25 })
     {
         const auto always = throughFractionalDelay (input, delay, 48000.0);
-
-        FractionalDelay line (1024);
-        line.rampSeconds = 0.000001f;
-        line.prepare ({ 48000.0, 64, 2 });
-        line.setDelay (delay);
-        auto out = input;
+        const auto skipping = throughFractionalDelay (input, delay, 48000.0, heard);
         for (int start = 0, block = 0; start < 640; start += 64, ++block)
         {
-            juce::AudioBuffer<double> piece (out.getArrayOfWritePointers(), 2, start, 64);
-            const bool heard = block % 3 == 2; // two blocks skipped, then one heard
-            line.process (piece, heard);
-            if (heard)
-                for (int c = 0; c < 2; ++c)
-                    for (int i = start; i < start + 64; ++i)
-                        ASSERT_EQ (out.getSample (c, i), always.getSample (c, i)) << delay << " " << c << " " << i;
+            if (! heard (block))
+                continue;
+            for (int c = 0; c < 2; ++c)
+                for (int i = start; i < start + 64; ++i)
+                    ASSERT_EQ (skipping.getSample (c, i), always.getSample (c, i)) << delay << " " << c << " " << i;
         }
     }
 }
