@@ -66,12 +66,23 @@ void clipRunFused (double* samples, const double* volumes, int numSamples) noexc
 {
     clipLoop<true> (samples, volumes, numSamples);
 }
+
+BRENMOOR_AVX512_TARGET
+void clipRunFusedWide (double* samples, const double* volumes, int numSamples) noexcept
+{
+    clipLoop<true> (samples, volumes, numSamples);
+}
 #endif
 } // namespace
 
 void clipRun (double* samples, const double* volumes, int numSamples) noexcept
 {
 #if BRENMOOR_FMA_DISPATCH
+    if (vector_clones::hasAvx512)
+    {
+        clipRunFusedWide (samples, volumes, numSamples);
+        return;
+    }
     if (vector_clones::hasFusedMultiplyAdd)
     {
         clipRunFused (samples, volumes, numSamples);

@@ -115,7 +115,75 @@ void vectorPath (const float* in, float* out, int count) noexcept
     libraryPath (in + k, out + k, count - k);
 }
 
-bool agreesWithLibrary() noexcept
+#if BRENMOOR_AVX512_DISPATCH
+// The same steps eight values at a time, the lane choices in mask registers; the last values
+// that do not fill eight go the four-at-a-time way. (GCC 12 takes the intrinsics' deliberately
+// undefined start values for uninitialised variables.)
+ #pragma GCC diagnostic push
+ #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+BRENMOOR_AVX512_TARGET
+void widePath (const float* in, float* out, int count) noexcept
+{
+    const __m512d invHalfPi = _mm512_set1_pd (constants.invHalfPi), halfPi = _mm512_set1_pd (constants.halfPi);
+    const __m512d s1 = _mm512_set1_pd (constants.s1), s2 = _mm512_set1_pd (constants.s2), s3 = _mm512_set1_pd (constants.s3);
+    const __m512d c0 = _mm512_set1_pd (constants.c0), c1 = _mm512_set1_pd (constants.c1), c2 = _mm512_set1_pd (constants.c2),
+                  c3 = _mm512_set1_pd (constants.c3), c4 = _mm512_set1_pd (constants.c4);
+    const __m256i fieldMask = _mm256_set1_epi32 (0x7ff), half = _mm256_set1_epi32 (0x800000);
+    const __m512d signBit = _mm512_set1_pd (-0.0);
+    const __m512i lowBit = _mm512_set1_epi64 (1);
+
+    int k = 0;
+    for (; k + 8 <= count; k += 8)
+    {
+        const __m256 y = _mm256_loadu_ps (in + k);
+        const __m256i top = _mm256_and_si256 (_mm256_srli_epi32 (_mm256_castps_si256 (y), 20), fieldMask);
+        const __mmask8 quarter = _mm256_cmple_epi32_mask (top, _mm256_set1_epi32 (quarterTop));
+        const __mmask8 tiny = _mm256_cmple_epi32_mask (top, _mm256_set1_epi32 (tinyTop));
+        const __mmask8 beyond = _mm256_cmpgt_epi32_mask (top, _mm256_set1_epi32 (reducedTop));
+
+        const __m512d x = _mm512_cvtps_pd (y);
+
+        __m256i n = _mm512_cvttpd_epi32 (_mm512_mul_pd (x, invHalfPi));
+        n = _mm256_srai_epi32 (_mm256_add_epi32 (n, half), 24);
+        n = _mm256_maskz_mov_epi32 ((__mmask8) ~quarter, n);
+        const __m512d r = _mm512_fnmadd_pd (_mm512_cvtepi32_pd (n), halfPi, x);
+
+        const __m512d x2 = _mm512_mul_pd (r, r);
+        const __m512d x3 = _mm512_mul_pd (x2, r);
+        const __m512d x5 = _mm512_mul_pd (x3, x2);
+        const __m512d sineTail = _mm512_fmadd_pd (x2, s3, s2);
+        const __m512d sineHead = _mm512_fmadd_pd (x3, s1, r);
+        const __m512d sine = _mm512_fmadd_pd (sineTail, x5, sineHead);
+
+        const __m512d x4 = _mm512_mul_pd (x2, x2);
+        const __m512d x6 = _mm512_mul_pd (x2, x4);
+        const __m512d cosineHead = _mm512_fmadd_pd (x4, c2, _mm512_fmadd_pd (x2, c1, c0));
+        const __m512d cosineTail = _mm512_fmadd_pd (x2, c4, c3);
+        const __m512d cosine = _mm512_fmadd_pd (cosineTail, x6, cosineHead);
+
+        const __m512i quadrant = _mm512_cvtepi32_epi64 (n);
+        const __mmask8 odd = _mm512_test_epi64_mask (quadrant, lowBit);
+        const __m512d negate = _mm512_and_pd (_mm512_castsi512_pd (_mm512_slli_epi64 (quadrant, 62)), signBit);
+        const __m512d withSign = _mm512_xor_pd (_mm512_mask_blend_pd (odd, sine, cosine), negate);
+        __m256 result = _mm512_cvtpd_ps (withSign);
+        result = _mm256_mask_blend_ps (tiny, result, y);
+        _mm256_storeu_ps (out + k, result);
+
+        if (beyond != 0)
+        {
+            alignas (32) float values[8];
+            _mm256_store_ps (values, y);
+            for (int j = 0; j < 8; ++j)
+                if ((beyond & (1 << j)) != 0)
+                    out[k + j] = std::sin (values[j]);
+        }
+    }
+    vectorPath (in + k, out + k, count - k);
+}
+ #pragma GCC diagnostic pop
+#endif
+
+bool agreesWithLibrary (void (*path) (const float*, float*, int) noexcept) noexcept
 {
     // Every branch and quadrant and the edges between them: a sweep to beyond the reduction's
     // reach, the neighbours of each multiple of pi/4, of the branch limits and of zero.
@@ -139,17 +207,27 @@ bool agreesWithLibrary() noexcept
 
     const auto count = (int) values.size();
     std::vector<float> fast ((size_t) count), slow ((size_t) count);
-    vectorPath (values.data(), fast.data(), count);
+    path (values.data(), fast.data(), count);
     libraryPath (values.data(), slow.data(), count);
     return std::memcmp (fast.data(), slow.data(), sizeof (float) * (size_t) count) == 0;
 }
 
-const bool vectorised = vector_clones::hasFusedMultiplyAdd && agreesWithLibrary();
+const bool vectorised = vector_clones::hasFusedMultiplyAdd && agreesWithLibrary (vectorPath);
+ #if BRENMOOR_AVX512_DISPATCH
+const bool wide = vectorised && vector_clones::hasAvx512 && agreesWithLibrary (widePath);
+ #endif
 #endif
 } // namespace
 
 void LibrarySine::apply (const float* in, float* out, int count) noexcept
 {
+#if BRENMOOR_AVX512_DISPATCH
+    if (wide)
+    {
+        widePath (in, out, count);
+        return;
+    }
+#endif
 #if BRENMOOR_FMA_DISPATCH
     if (vectorised)
     {
@@ -169,8 +247,15 @@ bool LibrarySine::isVectorised() noexcept
 #endif
 }
 
-void LibrarySine::applyVectorPath (const float* in, float* out, int count) noexcept
+void LibrarySine::applyVectorPath (const float* in, float* out, int count, bool eightAtATime) noexcept
 {
+#if BRENMOOR_AVX512_DISPATCH
+    if (eightAtATime && vector_clones::hasAvx512)
+    {
+        widePath (in, out, count);
+        return;
+    }
+#endif
 #if BRENMOOR_FMA_DISPATCH
     if (vector_clones::hasFusedMultiplyAdd)
     {

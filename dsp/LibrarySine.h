@@ -7,6 +7,7 @@
 // repeats those steps four values at a time. At load it compares itself with the library on a
 // few thousand values (every branch, every quadrant, the edges between them); where they differ
 // in a single bit, or the processor lacks FMA, it calls the library for every value instead.
+// Where the processor has AVX-512 the same steps run eight values at a time, checked the same way.
 
 class LibrarySine
 {
@@ -17,6 +18,7 @@ public:
     // Whether the four-at-a-time path is in use in this process.
     static bool isVectorised() noexcept;
 
-    // The four-at-a-time path itself, where it can run (for the tests); std::sin elsewhere.
-    static void applyVectorPath (const float* in, float* out, int count) noexcept;
+    // The four-at-a-time path itself, or the eight-at-a-time one (AVX-512), where it can run (for
+    // the tests); std::sin elsewhere.
+    static void applyVectorPath (const float* in, float* out, int count, bool eightAtATime = false) noexcept;
 };

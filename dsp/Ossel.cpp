@@ -120,6 +120,19 @@ void Ossel::stageChunk (const double* x, int n, int channel, double* volumes, fl
     for (int i = 0; i < n; ++i)
         inputs[(size_t) i] = (float) ((double) (float) volumes[i] * x[i]);
 
+    // Held in pairs (the hold oversampler's signal at a steady volume): each pair curved once.
+    if (heldInPairs (inputs.data(), (size_t) n))
+    {
+        std::array<float, chunkLength / 2> once {}, shapes;
+        const int pairs = n / 2;
+        for (int k = 0; k < pairs; ++k)
+            once[(size_t) k] = inputs[(size_t) (2 * k)];
+        stageShapes (once.data(), shapes.data(), pairs);
+        for (int k = 0; k < pairs; ++k)
+            curved[2 * k] = curved[2 * k + 1] = shapes[(size_t) k];
+        return;
+    }
+
     // Without a repeat (a free signal at the base rate) the chunk is curved as it stands.
     int repeats = 0;
     for (int i = 1; i < n; ++i)

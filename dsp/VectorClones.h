@@ -45,3 +45,23 @@ inline const bool hasAvx2 = []
 #else
  #define BRENMOOR_AVX2_DISPATCH 0
 #endif
+
+// Where the vector copies exist, the hottest kernels also have a version for AVX-512 with FMA,
+// eight doubles to a register, chosen at load through hasAvx512. Each lane does the same
+// operations as in the narrower versions, so every version gives the same bits.
+#if BRENMOOR_FMA_DISPATCH
+ #define BRENMOOR_AVX512_DISPATCH 1
+ #define BRENMOOR_AVX512_TARGET \
+     __attribute__ ((target ("avx512f,avx512vl,avx512dq,avx512bw,avx2,fma,prefer-vector-width=512")))
+namespace vector_clones
+{
+inline const bool hasAvx512 = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512vl") && __builtin_cpu_supports ("avx512dq")
+           && __builtin_cpu_supports ("avx512bw") && __builtin_cpu_supports ("fma");
+}();
+} // namespace vector_clones
+#else
+ #define BRENMOOR_AVX512_DISPATCH 0
+#endif

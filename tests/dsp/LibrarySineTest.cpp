@@ -25,7 +25,8 @@ std::vector<float> librarySines (const std::vector<float>& in)
 TEST (LibrarySine, EqualsTheLibraryOnEveryFloatBelow130)
 {
     // Every float of magnitude below 130 (about 2.2 billion, past the reach of the one-step
-    // reduction), both signs, through the four-at-a-time path where this processor has it.
+    // reduction), both signs, through the four-at-a-time path where this processor has it, and
+    // through the eight-at-a-time one where it has AVX-512.
 #if ! BRENMOOR_FMA_DISPATCH
     GTEST_SKIP() << "no four-at-a-time path in this build";
 #else
@@ -42,11 +43,14 @@ TEST (LibrarySine, EqualsTheLibraryOnEveryFloatBelow130)
                 const std::uint32_t bits = (base + j) | sign;
                 std::memcpy (&in[j], &bits, sizeof (float));
             }
-            LibrarySine::applyVectorPath (in.data(), fast.data(), (int) run);
             for (std::uint32_t j = 0; j < run; ++j)
                 slow[j] = std::sin (in[j]);
-            ASSERT_EQ (std::memcmp (fast.data(), slow.data(), run * sizeof (float)), 0)
-                << "in the run from " << in[0];
+            for (bool eightAtATime : { false, true })
+            {
+                LibrarySine::applyVectorPath (in.data(), fast.data(), (int) run, eightAtATime);
+                ASSERT_EQ (std::memcmp (fast.data(), slow.data(), run * sizeof (float)), 0)
+                    << "in the run from " << in[0] << (eightAtATime ? ", eight at a time" : "");
+            }
         }
 #endif
 }
