@@ -15,12 +15,14 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace render_testing;
 using namespace testing_support;
@@ -37,6 +39,57 @@ TEST_F (RenderTool, InputIsRecognisedByItsContent)
     {
         const auto r = runTool ({ "-q", f.getFullPathName(), path ("out.wav") });
         EXPECT_EQ (r.code, 0) << f.getFileName() << ": " << r.err;
+    }
+}
+
+// The chunks before the audio taken as other readers take them: an empty chunk is stepped over
+// (before the format or after it), damaged sizes and a missing audio chunk are said as such.
+TEST_F (RenderTool, EmptyChunksAreSteppedOverAndDamagedSizesAreSaid)
+{
+    constexpr int frames = 4800;
+    struct Chunk { const char* id; juce::MemoryBlock body; juce::uint32 claimed; };
+    juce::MemoryOutputStream format;
+    format.writeShort (1); format.writeShort (2); format.writeInt (48000); format.writeInt (48000 * 4);
+    format.writeShort (4); format.writeShort (16);
+    juce::MemoryOutputStream samples;
+    for (int i = 0; i < frames * 2; ++i)
+        samples.writeShort ((short) (8000.0 * std::sin (i / 2 * 0.05)));
+    const Chunk fmt { "fmt ", format.getMemoryBlock(), 16 }, data { "data", samples.getMemoryBlock(), frames * 4 };
+    const auto empty = [] (const char* id) { return Chunk { id, {}, 0 }; };
+
+    struct Case { const char* name; std::vector<Chunk> chunks; int code; const char* says; };
+    const Case cases[] = {
+        { "empty-after-format.wav", { fmt, empty ("abcd"), data }, 0, "" },
+        { "empty-before-format.wav", { empty ("LIST"), fmt, empty ("zzzz"), data }, 0, "" },
+        { "damaged.wav", { fmt, Chunk { "LIST", juce::MemoryBlock (4, true), 0x10000000 }, data }, 1,
+          "its chunk sizes are damaged: the 'LIST' chunk at byte 36 claims 268435456 bytes, past the end of the file" },
+        { "no-audio.wav", { fmt, Chunk { "LIST", juce::MemoryBlock (4, true), 4 } }, 1, "it has no audio (data) chunk" },
+    };
+    for (const auto& c : cases)
+    {
+        juce::MemoryOutputStream body;
+        body.write ("WAVE", 4);
+        for (const auto& chunk : c.chunks)
+        {
+            body.write (chunk.id, 4);
+            body.writeInt ((int) chunk.claimed);
+            body.write (chunk.body.getData(), chunk.body.getSize());
+        }
+        juce::MemoryOutputStream file;
+        file.write ("RIFF", 4);
+        file.writeInt ((int) body.getDataSize());
+        file << body.getMemoryBlock();
+        const auto wav = folder.getChildFile (c.name);
+        wav.replaceWithData (file.getData(), file.getDataSize());
+
+        const auto r = runTool ({ "-q", "--factory", wav.getFullPathName(), path ("out.wav") });
+        EXPECT_EQ (r.code, c.code) << c.name << ": " << r.err;
+        EXPECT_EQ (r.err.find ("holds no audio"), std::string::npos) << c.name << ": " << r.err;
+        if (c.code == 0)
+            EXPECT_EQ (samplesOf (folder.getChildFile ("out.wav")).getNumSamples(), frames) << c.name;
+        else
+            EXPECT_NE (r.err.find (c.says), std::string::npos) << c.name << ": " << r.err;
+        folder.getChildFile ("out.wav").deleteFile();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "AudioInput.h"
+#include "SkippingInputStream.h"
 
 #include <cerrno>
 #include <cstring>
@@ -72,6 +73,55 @@ bool AudioInput::sizesAreUnknown (const juce::MemoryBlock& header)
     return false;
 }
 
+std::vector<std::pair<juce::int64, juce::int64>> AudioInput::emptyChunksBeforeAudio (const juce::MemoryBlock& header)
+{
+    const auto* b = static_cast<const juce::uint8*> (header.getData());
+    const auto size = header.getSize();
+    auto is = [&] (size_t at, const char* text) { return size >= at + 4 && std::memcmp (b + at, text, 4) == 0; };
+    std::vector<std::pair<juce::int64, juce::int64>> empty;
+    if (! (is (0, "RIFF") || is (0, "RF64")) || ! is (8, "WAVE"))
+        return empty;
+    for (size_t at = 12; at + 8 <= size;)
+    {
+        const auto chunkSize = le32 (b + at + 4);
+        if (is (at, "data"))
+            break;
+        if (chunkSize == 0 && ! is (at, "fmt "))
+            empty.push_back ({ (juce::int64) at, (juce::int64) at + 8 });
+        at += 8 + (size_t) chunkSize + (chunkSize & 1);
+    }
+    return empty;
+}
+
+juce::String AudioInput::describeMissingAudio (const juce::MemoryBlock& header, juce::int64 fileSize)
+{
+    const auto* b = static_cast<const juce::uint8*> (header.getData());
+    const auto size = header.getSize();
+    auto is = [&] (size_t at, const char* text) { return size >= at + 4 && std::memcmp (b + at, text, 4) == 0; };
+    if (! (is (0, "RIFF") || is (0, "RF64")) || ! is (8, "WAVE"))
+        return {};
+    juce::uint64 at = 12;
+    for (; at + 8 <= size; )
+    {
+        if (is ((size_t) at, "data"))
+            return {};
+        const auto chunkSize = le32 (b + at + 4);
+        const auto end = at + 8 + chunkSize + (chunkSize & 1);
+        if (end > (juce::uint64) fileSize)
+        {
+            juce::String id;
+            for (int i = 0; i < 4; ++i)
+                id << (b[at + (size_t) i] >= 0x20 && b[at + (size_t) i] < 0x7f ? juce::String::charToString ((juce::juce_wchar) b[at + (size_t) i])
+                                                                                : juce::String ("?"));
+            return "its chunk sizes are damaged: the '" + id + "' chunk at byte " + juce::String ((juce::int64) at) + " claims "
+                   + juce::String ((juce::int64) chunkSize) + " bytes, past the end of the file (" + juce::String (fileSize)
+                   + " bytes), so its audio (data) chunk cannot be found";
+        }
+        at = end;
+    }
+    return at + 8 > (juce::uint64) fileSize ? juce::String ("it has no audio (data) chunk") : juce::String();
+}
+
 juce::String AudioInput::describeUnreadable (const juce::MemoryBlock& header)
 {
     const auto* b = static_cast<const juce::uint8*> (header.getData());
@@ -114,10 +164,12 @@ juce::Result AudioInput::open (const juce::String& path, std::unique_ptr<AudioIn
 {
     std::unique_ptr<juce::InputStream> stream;
     juce::String shownName = path;
+    std::unique_ptr<AudioInput> input (new AudioInput());
     if (path == "-")
     {
-        // Standard input is read whole: the readers need to seek.
-        juce::MemoryOutputStream all;
+        // Standard input is read whole: the readers need to seek, and the programme's chunks are
+        // found in all of it (after the audio too), as in a file.
+        juce::MemoryOutputStream all (input->standardInput, false);
         char buffer[65536];
         for (;;)
         {
@@ -130,8 +182,9 @@ juce::Result AudioInput::open (const juce::String& path, std::unique_ptr<AudioIn
                 break;
             all.write (buffer, (size_t) n);
         }
+        all.flush();
         shownName = "standard input";
-        stream = std::make_unique<juce::MemoryInputStream> (all.getMemoryBlock(), true);
+        stream = std::make_unique<juce::MemoryInputStream> (input->standardInput, false);
     }
     else
     {
@@ -151,7 +204,10 @@ juce::Result AudioInput::open (const juce::String& path, std::unique_ptr<AudioIn
     stream->readIntoMemoryBlock (header, 65536);
     stream->setPosition (0);
 
-    std::unique_ptr<AudioInput> input (new AudioInput());
+    if (auto empty = emptyChunksBeforeAudio (header); ! empty.empty())
+        stream = std::make_unique<SkippingInputStream> (std::move (stream), std::move (empty));
+    const auto fileSize = stream->getTotalLength();
+
     input->displayName = shownName;
     auto detector = std::make_unique<ShortReadDetector> (std::move (stream));
     auto* detectorPointer = detector.get();
@@ -181,10 +237,15 @@ juce::Result AudioInput::open (const juce::String& path, std::unique_ptr<AudioIn
                                    + "this tool reads WAV and AIFF with 8 to 32-bit integer or 32-bit float samples");
     }
 
+    if (input->reader->lengthInSamples <= 0)
+        if (const auto why = describeMissingAudio (header, fileSize); why.isNotEmpty())
+            return juce::Result::fail ("cannot read " + shownName + ": " + why);
+
     input->detector = detectorPointer;
     input->lengthIsUnknown = sizesAreUnknown (header);
     input->headerFacts = WavHeaderFacts::of (header);
-    input->programme = ProgrammeChunks::of (path, header);
+    input->programme = path == "-" ? ProgrammeChunks::fromBytes (input->standardInput.getData(), input->standardInput.getSize())
+                                   : ProgrammeChunks::of (path, header);
     input->present = input->findPresentLength();
     result = std::move (input);
     return juce::Result::ok();

@@ -10,6 +10,8 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class AudioInput
 {
@@ -50,6 +52,11 @@ public:
     // What a file that the tool cannot read holds, when its header tells: "64-bit float WAV",
     // "mu-law WAV", "FLAC", ...; empty when it does not look like audio at all.
     static juce::String describeUnreadable (const juce::MemoryBlock& header);
+    // Why a WAV whose reader found no audio has none to find: damaged chunk sizes, or no data
+    // chunk; empty when its data chunk is there (and empty).
+    static juce::String describeMissingAudio (const juce::MemoryBlock& header, juce::int64 fileSize);
+    // The empty chunks before a WAV's audio, as byte ranges: the framework's reader stops at one.
+    static std::vector<std::pair<juce::int64, juce::int64>> emptyChunksBeforeAudio (const juce::MemoryBlock& header);
     // Whether a WAV header leaves its sizes unknown (0xFFFFFFFF, as written to a pipe).
     static bool sizesAreUnknown (const juce::MemoryBlock& header);
 
@@ -58,6 +65,7 @@ private:
     juce::int64 findPresentLength();
 
     class ShortReadDetector;
+    juce::MemoryBlock standardInput; // all of it, when the input is "-"; the reader reads from it
     ShortReadDetector* detector = nullptr; // owned by the reader
     std::unique_ptr<juce::AudioFormatReader> reader;
     juce::int64 present = 0;
