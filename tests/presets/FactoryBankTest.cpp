@@ -224,6 +224,15 @@ TEST_F (FactoryBankTest, RestoringWritesBackTheChangedAndMissingPresetsAsShipped
     }
     EXPECT_FALSE (fileOf ("Smooth Top").exists());
 
+    // Asked for by name, the deleted preset points the way back.
+    {
+        std::ostringstream out, err;
+        EXPECT_EQ (render_tool::run ({ "--preset", "smooth top", "in.wav", "out.wav" }, out, err, false), 2);
+        EXPECT_NE (err.str().find ("\"Smooth Top\" is a factory preset that was deleted or renamed: --restore-factory-presets writes it back"),
+                   std::string::npos)
+            << err.str();
+    }
+
     // The render tool restores it again.
     std::ostringstream out, err;
     ASSERT_EQ (render_tool::run ({ "--restore-factory-presets" }, out, err, false), 0) << err.str();

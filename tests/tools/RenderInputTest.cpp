@@ -167,8 +167,14 @@ TEST_F (RenderTool, RefusesBadInputWithOneClearLineAndNoOutput)
         { { "--seed", "x", in(), out }, 2, "--seed" },
         { { "--bits", "12", in(), out }, 2, "--bits" },
         { { "--float", "--format", "aiff", in(), out }, 1, "name the output .wav for float" },
-        { { "--frobnicate", in(), out }, 2, "unknown option" },
+        { { "--frobnicate", in(), out }, 2, "unknown option --frobnicate (--help lists them)" },
+        { { "--reprot", in(), out }, 2, "unknown option --reprot; did you mean --report?" },
+        { { "--jsno", in(), out }, 2, "unknown option --jsno; did you mean --json?" },
+        { { "--target-lfus=-14", in(), out }, 2, "did you mean --target-lufs?" },
+        { { "--restore-factory-preset", in(), out }, 2, "did you mean --restore-factory-presets?" },
         { { "--raw=yes", in(), out }, 2, "takes no value" },
+        { { "--json", in(), "-" }, 2, "--json writes to standard output, which the audio stream takes" },
+        { { "--json-array", in(), "-" }, 2, "--json-array writes to standard output, which the audio stream takes" },
         { { in() }, 2, "needs an INPUT and an OUTPUT" },
         { { "--preset", "Nothing like it", in(), out }, 2, "no preset named 'Nothing like it'" },
         { { "--preset", "a/b", in(), out }, 2, "cannot contain \"/\"" },
@@ -197,7 +203,11 @@ TEST_F (RenderTool, DoubleDashEndsTheOptionsAndVersionAndHelpAnswer)
     EXPECT_EQ (runTool ({ "-q", "--", dashed.getFullPathName(), path ("out.wav") }).code, 0);
 
     EXPECT_NE (runTool ({ "--version" }).out.find ("brenmoor-render " BRENMOOR_VERSION_STRING), std::string::npos);
-    EXPECT_NE (runTool ({ "--help" }).out.find ("Exit status"), std::string::npos);
+    const auto help = runTool ({ "--help" }).out;
+    EXPECT_NE (help.find ("Exit status"), std::string::npos);
+    // It fits a terminal of 80 columns.
+    for (const auto& line : juce::StringArray::fromLines (juce::String::fromUTF8 (help.data(), (int) help.size())))
+        EXPECT_LE (line.length(), 80) << line;
 }
 
 TEST_F (RenderTool, AnExistingOutputIsReplacedOnlyOnSuccess)

@@ -127,6 +127,12 @@ juce::Result PresetLibrary::find (const juce::String& typed, juce::File& found) 
         return juce::Result::fail (message + "; it could be " + names.joinIntoString (" or ") + " (type the name exactly)");
     }
 
+    // A factory preset the user deleted (or renamed): restoring brings it back.
+    for (const auto& preset : FactoryBank::presets())
+        if (PresetName::same (normalised (preset.name), wanted))
+            return juce::Result::fail (message + "; \"" + juce::String (preset.name)
+                                       + "\" is a factory preset that was deleted or renamed: --restore-factory-presets writes it back");
+
     // The closest names, nearest first.
     std::vector<std::pair<int, juce::String>> near;
     for (const auto& f : files)

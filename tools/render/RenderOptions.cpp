@@ -6,86 +6,111 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 juce::String RenderOptions::usage()
 {
     return "Usage: brenmoor-render [options] INPUT OUTPUT\n"
            "       brenmoor-render [options] INPUT... FOLDER\n"
            "\n"
-           "Renders WAV or AIFF files (mono or stereo) through Brenmoor. The output lines up with the\n"
-           "input within half a sample and is as long; its format follows its name (.wav, .aif, .aiff).\n"
-           "INPUT may be - (standard input); OUTPUT may be - (standard output), a device or a FIFO,\n"
-           "which get a WAV stream. With several inputs, or when OUTPUT is a folder or ends in /,\n"
-           "each input is rendered into the folder under its own name (a missing folder is created).\n"
+           "Renders WAV or AIFF files (mono or stereo) through Brenmoor. The output lines\n"
+           "up with the input within half a sample and is as long; its format follows its\n"
+           "name (.wav, .aif, .aiff). INPUT may be - (standard input); OUTPUT may be -\n"
+           "(standard output), a device or a FIFO, which get a WAV stream. With several\n"
+           "inputs, or when OUTPUT is a folder or ends in /, each input is rendered into\n"
+           "the folder under its own name (a missing folder is created).\n"
            "\n"
            "Where the settings start:\n"
-           "  A render starts, as a new plug-in instance does, from the library's \"Default\" preset\n"
-           "  (it says which); then --state or --preset, then every --set in order.\n"
-           "      --factory          start from the factory settings; the preset library is not used\n"
+           "  A render starts, as a new plug-in instance does, from the library's \"Default\"\n"
+           "  preset (it says which); then --state or --preset, then every --set in order.\n"
+           "      --factory          start from the factory settings; the preset library is\n"
+           "                         not used\n"
            "      --state FILE       a saved state or preset file\n"
            "      --preset NAME      a preset of the library (--list-presets)\n"
-           "  -s, --set NAME=VALUE   a parameter by ID or display name; VALUE is a number in the units\n"
-           "                         the parameter shows, the unit optional (\"-3\", \"-3 dB\", \"80 %\",\n"
-           "                         \"50 %D\"), or one of its words (\"ON\", \"HD\", \"Post\"); read as the\n"
-           "                         editor's value boxes read it (\"Clip=3\" is -3 dB); repeatable\n"
+           "  -s, --set NAME=VALUE   a parameter by ID or display name; VALUE is a number\n"
+           "                         in the units the parameter shows, the unit optional\n"
+           "                         (\"-3\", \"-3 dB\", \"80 %\", \"50 %D\"), or one of its words\n"
+           "                         (\"ON\", \"HD\", \"Post\"); read as the editor's value boxes\n"
+           "                         read it (\"Clip=3\" is -3 dB); repeatable\n"
            "\n"
            "Rendering:\n"
-           "  -j, --jobs N           files rendered at once (default: one per core); messages and\n"
-           "                         JSON still come in input order\n"
+           "  -j, --jobs N           files rendered at once, 1 to 256 (default: one per\n"
+           "                         core); messages and JSON still come in input order\n"
            "      --block N          the host's block size, 1 to 65536 (default 512)\n"
-           "      --seed N           repeatable renders: the drift draws from N, and the processor\n"
-           "                         gets 64-sample blocks whatever --block says; same seed, same\n"
-           "                         settings, same bytes\n"
-           "      --raw              what a host's track holds: delayed by the latency, cut at the\n"
-           "                         input's length\n"
-           "      --align            the default: lined up with the input within half a sample (the\n"
-           "                         latency removed), as long as the input (the tail flushed)\n"
-           "      --accept-truncated render what a cut-short input holds, with a warning (default: refuse)\n"
+           "      --seed N           repeatable renders: the drift draws from N, and the\n"
+           "                         processor gets 64-sample blocks whatever --block says;\n"
+           "                         same seed, same settings, same bytes\n"
+           "      --raw              what a host's track holds: delayed by the latency, cut\n"
+           "                         at the input's length\n"
+           "      --align            the default: lined up with the input within half a\n"
+           "                         sample (the latency removed), as long as the input\n"
+           "                         (the tail flushed)\n"
+           "      --accept-truncated\n"
+           "                         render what a cut-short input holds, with a warning\n"
+           "                         (default: refuse)\n"
            "\n"
            "Output:\n"
-           "      --bits 8|16|24|float  the sample format (default: the input's; 32-bit integer input\n"
-           "                         becomes 32-bit float; AIFF holds at most 24 bits)\n"
+           "      --bits 8|16|24|float\n"
+           "                         the sample format (default: the input's; 32-bit\n"
+           "                         integer input becomes 32-bit float; AIFF holds at most\n"
+           "                         24 bits)\n"
            "      --float            the same as --bits float\n"
-           "      --no-dither        no TPDF dither (default: processed audio written to integers is\n"
-           "                         dithered; samples that pass unchanged stay bit for bit)\n"
+           "      --no-dither        no TPDF dither (default: processed audio written to\n"
+           "                         integers is dithered; samples that pass unchanged stay\n"
+           "                         bit for bit)\n"
            "      --format wav|aiff  the format whatever the name says\n"
-           "      --report           for input and output: integrated loudness, loudness range (LRA),\n"
-           "                         the largest momentary and short-term loudness, sample and true\n"
-           "                         peak; and the clipper's largest gain reduction; a true peak over\n"
-           "                         0 dBTP is flagged\n"
-           "      --json             the same as JSON Lines on standard output: one JSON object per\n"
-           "                         input file, in input order, then a summary object\n"
+           "      --report           for input and output: integrated loudness, loudness\n"
+           "                         range (LRA), the largest momentary and short-term\n"
+           "                         loudness, sample and true peak; and the clipper's\n"
+           "                         largest gain reduction; a true peak over 0 dBTP is\n"
+           "                         flagged\n"
+           "      --json             the same as JSON Lines on standard output: one JSON\n"
+           "                         object per input file, in input order, then a summary\n"
+           "                         object (not with OUTPUT -, which the audio takes)\n"
            "      --json-array       the same objects as one JSON document (an array)\n"
-           "  -q, --quiet            print only warnings and errors (and a report asked for)\n"
+           "  -q, --quiet            print only warnings and errors (and a report asked\n"
+           "                         for)\n"
            "\n"
-           "Delivery level (one gain after the processor, from the whole file; the settings' own OUT\n"
-           "is left alone; two passes through a temporary float file beside the output):\n"
-           "      --match-loudness   the output's integrated loudness equal to the input's: hear the\n"
-           "                         colour, not the level\n"
-           "      --target-lufs L    the output's integrated loudness L (-70 to 0, such as -14)\n"
-           "      --ceiling DB       the largest true peak the gain may reach (default -1.0 dBTP): where\n"
-           "                         the target would go over it, the gain stops there and says so with\n"
-           "                         both figures; nothing is limited\n"
+           "Delivery level (one gain after the processor, from the whole file; the\n"
+           "settings' own OUT is left alone; two passes, through a temporary float file\n"
+           "beside the output, or in TMPDIR for a stream, which starts only when the first\n"
+           "pass is done):\n"
+           "      --match-loudness   the output's integrated loudness equal to the input's:\n"
+           "                         hear the colour, not the level\n"
+           "      --target-lufs L    the output's integrated loudness L (-70 to 0, such as\n"
+           "                         -14)\n"
+           "      --ceiling DB       the largest true peak the gain may reach (default -1.0\n"
+           "                         dBTP): where the target would go over it, the gain\n"
+           "                         stops there and says so with both figures; nothing is\n"
+           "                         limited. It holds also for a file too short (under 400\n"
+           "                         ms) or too quiet to measure\n"
            "\n"
            "Information:\n"
-           "      --list-parameters  every parameter: index, ID, name, range, default, and the value a\n"
-           "                         render with these options would start with\n"
-           "      --list-presets     the preset library in its order (on first use, this and --preset\n"
-           "                         create it with \"Default\" and the factory bank; nothing else\n"
-           "                         writes to the library)\n"
+           "      --list-parameters  every parameter: index, ID, name, range, default, and\n"
+           "                         the value a render with these options would start with\n"
+           "      --list-presets     the preset library in its order (on first use, this\n"
+           "                         and --preset create it with \"Default\" and the factory\n"
+           "                         bank; nothing else writes to the library)\n"
            "      --restore-factory-presets\n"
-           "                         write \"Default\" and the factory bank back as shipped, where a\n"
-           "                         file is missing or holds other settings; other presets stay\n"
+           "                         write \"Default\" and the factory bank back as shipped,\n"
+           "                         where a file is missing or holds other settings; other\n"
+           "                         presets stay\n"
            "      --version, -h, --help\n"
-           "      --                 what follows are file names, even when they begin with -\n"
+           "      --                 what follows are file names, even when they begin with\n"
+           "                         -\n"
            "\n"
-           "A batch ends with a summary line on standard error (\"39 rendered, 1 failed: ...\").\n"
+           "Metadata: into the input's container every chunk that describes the programme\n"
+           "is kept byte for byte; into the other container the title, artist, comment,\n"
+           "copyright and markers cross, and what it has no place for (bext, iXML, ...) is\n"
+           "named on standard error and in JSON (metadataNotCarried).\n"
            "\n"
-           "Exit status: 0 rendered (warnings on stderr), 1 the work failed, 2 a bad command line\n"
-           "(a preset name included), 130 interrupted (SIGINT, Ctrl+C), 143 terminated (SIGTERM),\n"
-           "129 hung up (SIGHUP).\n"
-           "An output is written to a temporary file beside it and put in place only when complete;\n"
-           "the input is never touched.\n";
+           "A batch ends with a summary line on standard error (\"39 rendered, 1 failed:\n"
+           "...\"); with --json the summary object takes its place.\n"
+           "\n"
+           "Exit status: 0 rendered (warnings on stderr), 1 the work failed, 2 a bad\n"
+           "command line (a preset name included), 130 interrupted (SIGINT, Ctrl+C), 143\n"
+           "terminated (SIGTERM), 129 hung up (SIGHUP). An output is written to a temporary\n"
+           "file beside it and put in place only when complete; the input is never touched.\n";
 }
 
 namespace
@@ -116,6 +141,43 @@ std::optional<double> decimalNumber (const juce::String& text, const juce::Strin
     if (s.empty() || error != std::errc() || last != s.data() + s.size() || ! std::isfinite (value))
         return std::nullopt;
     return value;
+}
+
+// Edits (insertions, deletions, substitutions) from one text to the other.
+int editDistance (const juce::String& a, const juce::String& b)
+{
+    std::vector<int> row ((size_t) b.length() + 1);
+    for (size_t j = 0; j < row.size(); ++j)
+        row[j] = (int) j;
+    for (int i = 1; i <= a.length(); ++i)
+    {
+        int diagonal = row[0];
+        row[0] = i;
+        for (int j = 1; j <= b.length(); ++j)
+        {
+            const int above = row[(size_t) j];
+            row[(size_t) j] = std::min ({ above + 1, row[(size_t) j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1) });
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+// The option a misspelt one most likely meant; empty when none is close.
+juce::String closestOption (const juce::String& given)
+{
+    static const char* const options[] = { "--factory", "--state", "--preset", "--set", "--jobs", "--block", "--seed", "--raw",
+                                           "--align", "--accept-truncated", "--bits", "--float", "--no-dither", "--format",
+                                           "--report", "--json", "--json-array", "--quiet", "--match-loudness", "--target-lufs",
+                                           "--ceiling", "--list-parameters", "--list-presets", "--restore-factory-presets",
+                                           "--version", "--help" };
+    const auto name = given.upToFirstOccurrenceOf ("=", false, false).toLowerCase();
+    juce::String best;
+    int bestDistance = name.length() > 12 ? 4 : 3; // closer than this
+    for (const auto* option : options)
+        if (const auto d = editDistance (name, option); d < bestDistance)
+            best = option, bestDistance = d;
+    return best;
 }
 } // namespace
 
@@ -282,7 +344,11 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
                 result = juce::Result::fail ("--format takes wav or aiff, not '" + options.format + "'");
         }
         else
-            result = juce::Result::fail ("unknown option " + arguments[i] + " (--help lists them)");
+        {
+            const auto meant = closestOption (arguments[i]);
+            result = juce::Result::fail ("unknown option " + arguments[i]
+                                         + (meant.isNotEmpty() ? "; did you mean " + meant + "?" : juce::String (" (--help lists them)")));
+        }
 
         if (result.failed())
             return result;
@@ -322,6 +388,10 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
                                    "ending in /), not '" + options.output + "'");
     if (endsInSlash && outputFile.existsAsFile())
         return juce::Result::fail ("'" + options.output + "' is a file, not a folder for the outputs");
+    if (options.json && options.output == "-")
+        return juce::Result::fail (juce::String (options.jsonArray ? "--json-array" : "--json")
+                                   + " writes to standard output, which the audio stream takes; write the audio to a file, "
+                                     "or use --report (its figures go to standard error)");
     if (options.outputIsFolder && options.inputs.contains ("-"))
         return juce::Result::fail ("standard input has no name to give its output in a folder; name the output file");
     return juce::Result::ok();
