@@ -1,10 +1,11 @@
 // What a plug-in costs in a host: loads VST3 or LV2 plug-ins through the framework's hosting code
 // (the host test's loader), feeds each the same generated stereo programme in 512-sample blocks at
-// 48, 96 and 192 kHz, and prints the audio thread's CPU seconds per second of audio and the
+// 44.1, 48, 96 and 192 kHz, and prints the audio thread's CPU seconds per second of audio and the
 // real-time factor. Then a second of silence after the programme, which must cost no more than the
 // programme (no denormal stalls). The machine is shared and noisy: every subject is loaded at
 // once and the programme is played to each in turn, round after round; each figure is the least
-// a round took, so that a moment when the machine was busy elsewhere does not count.
+// a round took, so that a moment when the machine was busy elsewhere does not count. Each rate
+// ends with Brenmoor's ratios to its peers, measured in that one run, and the goals they meet.
 //
 //   brenmoor-host-bench                       Brenmoor in four settings and the peers a user
 //                                             would chain for the same job, in one run
@@ -133,6 +134,16 @@ void playRound (Measured& m, const juce::AudioBuffer<float>& programmeAudio, con
     m.cost.silencePerSecond = juce::jmin (m.cost.silencePerSecond, runThrough (*m.instance, silence) / (silence.getNumSamples() / sampleRate));
 }
 
+const juce::String brenmoorDefaultsLabel = "Brenmoor, defaults", calfSaturatorLabel = "Calf Saturator";
+
+// A ratio of two costs and the goal it is held to: every stage on at most 0.7 of the four peers
+// together (0.85 with the HD oversampler), the defaults no dearer than the cheapest peer.
+void printRatio (const juce::String& label, double ratio, double goal)
+{
+    std::cout << label.paddedRight (' ', 38) << juce::String (ratio, 3).paddedLeft (' ', 6) << "   goal <= "
+              << juce::String (goal, 2) << (ratio <= goal ? "  holds" : "  MISSED") << "\n";
+}
+
 std::vector<Subject> standardSubjects()
 {
     const juce::String brenmoor = BRENMOOR_BUILT_VST3;
@@ -150,11 +161,11 @@ std::vector<Subject> standardSubjects()
     };
 
     return {
-        { "Brenmoor, defaults", hosting::Format::vst3, brenmoor, {} },
+        { brenmoorDefaultsLabel, hosting::Format::vst3, brenmoor, {} },
         { "Brenmoor, every stage, VINT.", hosting::Format::vst3, brenmoor, withType (0.0f) },
         { "Brenmoor, every stage, INT.", hosting::Format::vst3, brenmoor, withType (0.5f) },
         { "Brenmoor, every stage, HD", hosting::Format::vst3, brenmoor, withType (1.0f) },
-        { "Calf Saturator", hosting::Format::lv2, "http://calf.sourceforge.net/plugins/Saturator", {}, true },
+        { calfSaturatorLabel, hosting::Format::lv2, "http://calf.sourceforge.net/plugins/Saturator", {}, true },
         { "Calf Bass Enhancer", hosting::Format::lv2, "http://calf.sourceforge.net/plugins/BassEnhancer", {}, true },
         { "Calf Exciter", hosting::Format::lv2, "http://calf.sourceforge.net/plugins/Exciter", {}, true },
         // Oversampling "Full x8(2L)": step 19 of 0 to 20.
@@ -236,7 +247,7 @@ int run (const juce::StringArray& args)
 {
     double seconds = 12.0;
     int rounds = 5;
-    std::vector<double> rates { 48000.0, 96000.0, 192000.0 };
+    std::vector<double> rates { 44100.0, 48000.0, 96000.0, 192000.0 };
     std::vector<Subject> subjects;
 
     if (args.size() == 4 && args[0] == "--instances")
@@ -318,7 +329,7 @@ int run (const juce::StringArray& args)
             for (auto& m : measured)
                 playRound (m, programmeAudio, silence, sampleRate);
 
-        double peersTogether = 0.0;
+        double peersTogether = 0.0, brenmoorDefaults = 0.0, calfSaturator = 0.0;
         int peersMeasured = 0;
         std::vector<std::pair<juce::String, double>> brenmoorAllOn;
         for (auto& m : measured)
@@ -340,6 +351,12 @@ int run (const juce::StringArray& args)
             {
                 peersTogether += cost.cpuPerSecond;
                 ++peersMeasured;
+                if (subject.label == calfSaturatorLabel)
+                    calfSaturator = cost.cpuPerSecond;
+            }
+            else if (subject.label == brenmoorDefaultsLabel)
+            {
+                brenmoorDefaults = cost.cpuPerSecond;
             }
             else if (subject.label.contains ("every stage"))
             {
@@ -354,8 +371,10 @@ int run (const juce::StringArray& args)
                       << juce::String (peersTogether, 5).paddedLeft (' ', 10)
                       << juce::String (100.0 * peersTogether, 2).paddedLeft (' ', 9) << "\n";
             for (const auto& [label, cpu] : brenmoorAllOn)
-                std::cout << (label + " / peers").paddedRight (' ', 34) << juce::String (cpu / peersTogether, 3).paddedLeft (' ', 10) << "\n";
+                printRatio (label + " / peers", cpu / peersTogether, label.endsWith ("HD") ? 0.85 : 0.7);
         }
+        if (brenmoorDefaults > 0.0 && calfSaturator > 0.0)
+            printRatio ("Brenmoor, defaults / Calf Saturator", brenmoorDefaults / calfSaturator, 1.0);
         std::cout << "\n";
     }
     return failed ? 1 : 0;
