@@ -2,8 +2,11 @@
 // every message and JSON object comes in input order, and the batch ends with its summary.
 
 #include "RenderToolFixture.h"
+#include "render/RenderTool.h"
 
 #include <juce_core/juce_core.h>
+
+#include <sstream>
 
 using namespace render_testing;
 
@@ -99,4 +102,29 @@ TEST_F (RenderTool, ATruePeakOverFullScaleIsFlagged)
     EXPECT_NE (hot.err.find ("over 0 dBTP"), std::string::npos) << hot.err;
     EXPECT_FALSE ((bool) juce::JSON::parse (juce::StringArray::fromLines (quiet.out)[0])["truePeakOver"]) << quiet.out;
     EXPECT_EQ (quiet.err.find ("dBTP"), std::string::npos) << quiet.err;
+}
+
+// On a terminal, files rendered two at once show one bar for the whole batch, which ends full
+// and leaves the summary line its own.
+TEST_F (RenderTool, ABatchOnATerminalShowsItsProgress)
+{
+    juce::StringArray args { "--factory", "-j", "2" };
+    for (const auto* name : { "a.wav", "b.wav", "c.wav" })
+    {
+        input.copyFileTo (folder.getChildFile (name));
+        args.add (path (name));
+    }
+    args.add (path ("out") + "/");
+    std::ostringstream out, err;
+    ASSERT_EQ (render_tool::run (args, out, err, true), 0) << err.str();
+    const auto shown = err.str();
+    EXPECT_NE (shown.find ("] 100%\n"), std::string::npos) << shown;
+    EXPECT_NE (shown.find ("\nbrenmoor-render: 3 rendered, 0 failed"), std::string::npos) << shown;
+    EXPECT_EQ (occurrences (out.str(), "Rendered "), 3) << out.str();
+
+    // Not on a terminal, nor with -q: no bar.
+    std::ostringstream quietOut, quietErr;
+    args.insert (0, "-q");
+    ASSERT_EQ (render_tool::run (args, quietOut, quietErr, true), 0);
+    EXPECT_EQ (quietErr.str().find ('%'), std::string::npos) << quietErr.str();
 }

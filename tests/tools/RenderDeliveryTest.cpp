@@ -142,6 +142,38 @@ TEST_F (RenderDelivery, SilenceIsSaidAndLeftAlone)
     }
 }
 
+// Under 400 ms there is no loudness to measure: said as such (not "silent"), no gain towards the
+// target, and the ceiling still holds without a clipped sample.
+TEST_F (RenderDelivery, AFileTooShortToMeasureStillKeepsItsCeiling)
+{
+    const auto shortFile = folder.getChildFile ("short.wav");
+    ASSERT_TRUE (testing_support::writeWav (shortFile, programme::makeDemoMix (48000.0, 0.3), 48000.0, 24));
+    struct Case { juce::StringArray mode; double ceiling; };
+    const Case cases[] = { { { "--target-lufs", "-14", "--ceiling", "-2" }, -2.0 },
+                           { { "--match-loudness", "--ceiling", "-6" }, -6.0 },
+                           { { "--target-lufs", "-9" }, -1.0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.mode.joinIntoString (" "));
+        juce::StringArray args { "--json", "--factory", "--seed", "3", "--set", "Main Out=6" };
+        args.addArray (c.mode);
+        args.addArray ({ shortFile.getFullPathName(), path ("out.wav") });
+        const auto run = runTool (args);
+        ASSERT_EQ (run.code, 0) << run.err;
+        EXPECT_NE (run.err.find ("too short to measure its loudness (under 400 ms)"), std::string::npos) << run.err;
+        EXPECT_EQ (run.err.find ("silent"), std::string::npos) << run.err;
+        EXPECT_EQ (run.err.find ("clipped"), std::string::npos) << run.err;
+        const auto json = lastJson (run.out);
+        const auto delivery = json["delivery"];
+        EXPECT_TRUE ((bool) delivery["tooShort"]);
+        EXPECT_FALSE ((bool) delivery["tooQuiet"]);
+        EXPECT_TRUE ((bool) delivery["heldByCeiling"]) << "Main Out +6 puts the true peak over every ceiling here";
+        EXPECT_TRUE (delivery["targetLufs"].isVoid()) << "null: no loudness was aimed at";
+        EXPECT_EQ ((int) json["clippedSamples"], 0);
+        EXPECT_LE (measure (folder.getChildFile ("out.wav")).truePeak, c.ceiling + 0.15);
+    }
+}
+
 TEST_F (RenderDelivery, ContradictionsAreRefusedBeforeAnythingRuns)
 {
     struct Case { juce::StringArray args; const char* says; };

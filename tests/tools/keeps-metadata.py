@@ -65,8 +65,9 @@ def chunks_of(path, bigendian):
     return found
 
 
-# A WAV with every kind of chunk, odd and even lengths.
-frames = 48000
+# A WAV with every kind of chunk, odd and even lengths; four seconds, long enough for every
+# loudness figure a version 2 bext holds.
+frames = 4 * 48000
 info = b"INFO" + info_entry(b"INAM", "Song A") + info_entry(b"IART", "Band") + info_entry(b"ICMT", "Second take") \
     + info_entry(b"ICRD", "2026") + info_entry(b"ISFT", "Workstation")
 kept = [
@@ -89,14 +90,15 @@ with open(source, "wb") as f:
     f.write(b"RIFF" + struct.pack("<I", len(body)) + body)
 
 version = subprocess.run([tool, "--version"], capture_output=True, text=True).stdout.split()[1]
-for name, args in (("out16.wav", ["--bits", "16"]), ("stream.wav", [])):
+file_figures = None
+for name, args in (("out16.wav", ["--bits", "16"]), ("out24.wav", []), ("stream.wav", [])):
     target = os.path.join(work, name)
     if name == "stream.wav":
         with open(target, "wb") as out:
-            ran = subprocess.run([tool, "--factory", "-q", source, "-"], stdout=out, stderr=subprocess.PIPE, text=True)
+            ran = subprocess.run([tool, "--factory", "-q", "--seed", "5", source, "-"], stdout=out, stderr=subprocess.PIPE, text=True)
         report = None
     else:
-        ran = subprocess.run([tool, "--factory", "--json", *args, source, target], capture_output=True, text=True)
+        ran = subprocess.run([tool, "--factory", "--json", "--seed", "5", *args, source, target], capture_output=True, text=True)
         report = json.loads(ran.stdout.splitlines()[0])
     check(ran.returncode == 0, f"{name}: rendered ({ran.stderr.strip()})")
     with wave.open(target) as w:
@@ -120,12 +122,38 @@ for name, args in (("out16.wav", ["--bits", "16"]), ("stream.wav", [])):
           f"{name}: coding history {history!r}")
     loudness = struct.unpack("<5h", bext[412:422])
     if report is not None:
-        lufs, peak = report["outputLevels"]["integratedLufs"], report["outputLevels"]["truePeakDbtp"]
-        check(abs(loudness[0] - lufs * 100) <= 1 and abs(loudness[2] - peak * 100) <= 1,
-              f"{name}: bext loudness {loudness} holds the output's {lufs} LUFS, {peak} dBTP")
-        check(loudness[1] == 0x7fff and loudness[3] == 0x7fff and loudness[4] == 0x7fff, f"{name}: unmeasured fields marked")
+        levels = report["outputLevels"]
+        figures = [levels[k] for k in ("integratedLufs", "loudnessRangeLu", "truePeakDbtp", "maxMomentaryLufs", "maxShortTermLufs")]
+        check(all(f is not None for f in figures) and all(abs(v - f * 100) <= 1 for v, f in zip(loudness, figures)),
+              f"{name}: bext loudness {loudness} holds the output's five figures {figures}")
+        if name == "out24.wav":
+            file_figures = loudness
     else:
-        check(loudness == (0x7fff,) * 5, f"{name}: a stream cannot measure first: {loudness}")
+        # Measured in a first pass before the header goes out: the same as the file's, within
+        # what quantisation to 24 bits changes.
+        check(file_figures is not None and all(abs(a - b) <= 2 for a, b in zip(loudness, file_figures)),
+              f"{name}: a stream's bext loudness {loudness} is the file's {file_figures}")
+
+# Standard input is read whole: a chunk after the audio, and a bext longer than 64 kB (a long
+# coding history) come through as from a file.
+history = b"".join(b"A=PCM,F=48000,W=24,M=stereo,T=Edit %05d\r\n" % i for i in range(2000))
+long_bext = bext_v2() + history
+piped_kept = [(b"bext", long_bext), (b"LIST", info), (b"zzzz", b"unknown, odd")]
+body = b"WAVE" + riff_chunk(b"fmt ", fmt) + b"".join(riff_chunk(c, b) for c, b in piped_kept) + riff_chunk(b"data", samples) \
+    + riff_chunk(*after_audio)
+piped = os.path.join(work, "piped.wav")
+with open(piped, "wb") as f:
+    f.write(b"RIFF" + struct.pack("<I", len(body)) + body)
+target = os.path.join(work, "from-stdin.wav")
+with open(piped, "rb") as source_file:
+    ran = subprocess.run([tool, "--factory", "-q", "-", target], stdin=source_file, capture_output=True, text=True)
+check(ran.returncode == 0, f"standard input: rendered ({ran.stderr.strip()})")
+found = chunks_of(target, False)
+for cid, original in piped_kept[1:] + [after_audio]:
+    check([b for c, b in found if c == cid] == [original], f"standard input: {cid!r} byte for byte")
+bext = ([b for c, b in found if c == b"bext"] or [b""])[0]
+check(bext[:346 + 2 + 64] == long_bext[:346 + 2 + 64], "standard input: a bext past 64 kB keeps its version and UMID")
+check(bext[602:].startswith(long_bext[602:]), "standard input: the long coding history is kept whole")
 
 # An AIFF with its text chunks, of odd and even length, and two markers.
 def pstring(text):

@@ -1,9 +1,11 @@
 #include "AudioFileRenderer.h"
 #include "FirstPassFile.h"
+#include "InterruptCleanup.h"
 
 #include <algorithm>
 #include <cmath>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 std::function<void (const juce::File&, int)> AudioFileRenderer::onTemporaryFile;
 
@@ -23,6 +25,48 @@ RenderReport::Levels levelsOf (const LoudnessAnalysis& analysis)
 {
     return { analysis.integratedLufs(), analysis.samplePeakDb(), analysis.truePeakDb(),
              analysis.loudnessRangeLu(), analysis.maxMomentaryLufs(), analysis.maxShortTermLufs() };
+}
+// What a version 2 bext states: each figure the file is long enough to have.
+ProgrammeChunks::Loudness bextFigures (const LoudnessAnalysis& analysis, double seconds)
+{
+    ProgrammeChunks::Loudness figures;
+    figures.truePeakDbtp = analysis.truePeakDb();
+    if (seconds >= LoudnessAnalysis::momentarySeconds)
+    {
+        figures.integratedLufs = analysis.integratedLufs();
+        figures.maxMomentaryLufs = analysis.maxMomentaryLufs();
+    }
+    if (seconds >= LoudnessAnalysis::shortTermSeconds)
+    {
+        figures.rangeLu = analysis.loudnessRangeLu();
+        figures.maxShortTermLufs = analysis.maxShortTermLufs();
+    }
+    return figures;
+}
+
+// The figures of audio `gainDb` louder; the loudness range does not change.
+ProgrammeChunks::Loudness shifted (ProgrammeChunks::Loudness figures, double gainDb)
+{
+    for (auto* figure : { &figures.integratedLufs, &figures.truePeakDbtp, &figures.maxMomentaryLufs, &figures.maxShortTermLufs })
+        *figure += gainDb;
+    return figures;
+}
+
+// Whether `folder` has room for the first pass (and the output, when it is written there too),
+// said before any of it is written.
+juce::Result roomFor (const juce::File& folder, juce::uint64 firstPassBytes, juce::uint64 outputBytes)
+{
+    struct statvfs disk {};
+    if (statvfs (folder.getFullPathName().toRawUTF8(), &disk) != 0)
+        return juce::Result::ok(); // unknown: the writes will say
+    const auto available = (juce::uint64) disk.f_bavail * (juce::uint64) disk.f_frsize;
+    const auto megabytes = [] (juce::uint64 bytes) { return juce::String ((double) bytes / 1.0e6, 1) + " MB"; };
+    if (available >= firstPassBytes + outputBytes)
+        return juce::Result::ok();
+    return juce::Result::fail ("not enough free space in " + folder.getFullPathName() + ": the first pass of the render needs "
+                               + megabytes (firstPassBytes)
+                               + (outputBytes > 0 ? " and the output " + megabytes (outputBytes) + " beside it" : juce::String())
+                               + ", " + megabytes (available) + " are free");
 }
 } // namespace
 
@@ -91,21 +135,22 @@ juce::Result AudioFileRenderer::render (PluginProcessor& processor,
     }
 
     std::unique_ptr<AudioOutput> output;
-    if (auto r = AudioOutput::open (outputPath, settings.output, sampleRate, channels, length, input.metadata(),
-                                    input.programmeChunks(), output); r.failed())
-        return r;
+    {
+        // Created and protected as one step: a signal finds the temporary file protected, or not made.
+        const auto held = interrupt_cleanup::holdOff();
+        if (auto r = AudioOutput::open (outputPath, settings.output, sampleRate, channels, length, input.metadata(),
+                                        input.programmeChunks(), output); r.failed())
+            return r;
+        if (onTemporaryFile)
+            onTemporaryFile (output->temporaryFile(), 0);
+    }
     report.leftoversRemoved = output->leftoversRemoved();
-    if (onTemporaryFile)
-        onTemporaryFile (output->temporaryFile(), 0);
     struct TemporaryRelease
     {
         ~TemporaryRelease()
         {
             if (onTemporaryFile)
-            {
                 onTemporaryFile ({}, 0);
-                onTemporaryFile ({}, 1);
-            }
         }
     } temporaryRelease;
 
@@ -115,11 +160,12 @@ juce::Result AudioFileRenderer::render (PluginProcessor& processor,
     if (settings.analyse || output->wantsLoudness())
         outputLevels = std::make_unique<LoudnessAnalysis> (sampleRate, channels, block);
 
-    // A delivery level: the processed audio goes to a first-pass file (beside the output, or in
-    // the temporary folder for a stream) and is measured whole before the gain is chosen.
+    // A delivery level, or a stream whose header states the output's loudness: the processed
+    // audio goes to a first-pass file (beside the output, or in the temporary folder for a
+    // stream) and is measured whole before anything is written; a stream starts only then.
     std::unique_ptr<FirstPassFile> firstPass;
     std::unique_ptr<LoudnessAnalysis> processedLevels;
-    if (settings.delivery)
+    if (settings.delivery || (output->isStream() && output->wantsLoudness()))
     {
         const auto outputTemporary = output->temporaryFile();
         const auto folder = outputTemporary != juce::File() ? outputTemporary.getParentDirectory()
@@ -127,8 +173,11 @@ juce::Result AudioFileRenderer::render (PluginProcessor& processor,
         firstPass = std::make_unique<FirstPassFile> (folder, channels);
         if (auto r = firstPass->opened(); r.failed())
             return r;
-        if (onTemporaryFile)
-            onTemporaryFile (firstPass->file(), 1);
+        const auto outputBytes = outputTemporary != juce::File() ? (juce::uint64) length * (juce::uint64) channels
+                                                                       * (juce::uint64) settings.output.bits / 8
+                                                                 : 0;
+        if (auto r = roomFor (folder, FirstPassFile::bytesFor (length, channels), outputBytes); r.failed())
+            return r;
         processedLevels = std::make_unique<LoudnessAnalysis> (sampleRate, channels, block);
     }
     const double firstPassShare = firstPass != nullptr ? 0.9 : 1.0;
@@ -177,8 +226,7 @@ juce::Result AudioFileRenderer::render (PluginProcessor& processor,
             if (firstPass != nullptr)
             {
                 if (! firstPass->write (buffer, offset, count))
-                    return juce::Result::fail ("writing the first pass of the render failed in "
-                                               + firstPass->file().getParentDirectory().getFullPathName() + " (is the disk full?)");
+                    return firstPass->finishWriting(); // with the system's reason
                 processedLevels->add (buffer, offset, count);
             }
             else
@@ -203,10 +251,18 @@ juce::Result AudioFileRenderer::render (PluginProcessor& processor,
         // The second pass: the whole file's gain, then quantised (and dithered) once.
         if (auto r = firstPass->finishWriting(); r.failed())
             return r;
-        const auto chosen = DeliveryGain::choose (*settings.delivery, inputLevels != nullptr ? inputLevels->integratedLufs() : 0.0,
-                                                  processedLevels->integratedLufs(), processedLevels->truePeakDb());
-        report.delivery = chosen;
-        const double gain = juce::Decibels::decibelsToGain (chosen.gainDb, -1000.0);
+        double gainDb = 0.0;
+        if (settings.delivery)
+        {
+            report.delivery = DeliveryGain::choose (*settings.delivery, inputLevels != nullptr ? inputLevels->integratedLufs() : 0.0,
+                                                    processedLevels->integratedLufs(), processedLevels->truePeakDb(),
+                                                    (double) length / sampleRate);
+            gainDb = report.delivery->gainDb;
+        }
+        // A stream's header goes before its audio: its loudness is the first pass's, at the gain.
+        if (output->isStream())
+            output->setLoudness (shifted (bextFigures (*processedLevels, (double) length / sampleRate), gainDb));
+        const double gain = juce::Decibels::decibelsToGain (gainDb, -1000.0);
         for (juce::int64 at = 0; at < length;)
         {
             const int n = (int) std::min<juce::int64> (block, length - at);
@@ -223,10 +279,8 @@ juce::Result AudioFileRenderer::render (PluginProcessor& processor,
         }
         firstPass.reset();
     }
-    if (outputLevels != nullptr)
-        output->setLoudness (outputLevels->integratedLufs(), outputLevels->truePeakDb());
-    if (auto r = output->finish(); r.failed())
-        return r;
+    if (outputLevels != nullptr && ! output->isStream())
+        output->setLoudness (bextFigures (*outputLevels, (double) length / sampleRate));
 
     report.sampleRate = sampleRate;
     report.seconds = (double) length / sampleRate;
@@ -236,11 +290,19 @@ juce::Result AudioFileRenderer::render (PluginProcessor& processor,
     report.clippedSamples = output->clippedSamples();
     report.nonFiniteOutputSamples = output->nonFiniteSamples();
     report.outputDescription = output->description();
+    report.metadataNotCarried = output->metadataNotCarried();
     report.maximumGainReductionDb = maximumReduction;
     if (settings.analyse)
     {
         report.input = levelsOf (*inputLevels);
         report.output = levelsOf (*outputLevels);
     }
+
+    // In place and counted as one step: a signal finds the file either absent or counted.
+    const auto held = interrupt_cleanup::holdOff();
+    if (auto r = output->finish(); r.failed())
+        return r;
+    if (settings.onInPlace)
+        settings.onInPlace (report);
     return juce::Result::ok();
 }

@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+struct RenderReport;
+
 struct RenderSettings
 {
     int blockSize = 512;
@@ -29,6 +31,9 @@ struct RenderSettings
     // A delivery level: two passes, the second applying one gain (DeliveryGain).
     std::optional<DeliveryTarget> delivery;
     AudioOutput::Settings output;
+    // Called once the output is in place, with the render's report, under the lock a signal takes
+    // before it says what was rendered (interrupt_cleanup::holdOff()): a batch counts the file here.
+    std::function<void (const RenderReport&)> onInPlace;
 
     static constexpr int seededBlockSize = 64;
 };
@@ -46,6 +51,7 @@ struct RenderReport
     juce::int64 nonFiniteInputSamples = 0, firstNonFiniteInputFrame = -1, nonFiniteOutputSamples = 0;
     juce::String outputDescription;
     float maximumGainReductionDb = 0.0f;
+    juce::StringArray metadataNotCarried; // what of the input's programme the output cannot hold
 
     struct Levels
     {
@@ -69,8 +75,8 @@ public:
                                 const Progress& progress,
                                 RenderReport& report);
 
-    // Called with a temporary file once it exists, and with none when it is gone: index 0 is the
-    // output's, index 1 the first pass of a two-pass render.
+    // Called with the output's temporary file once it exists (index 0), and with none when it is
+    // gone. (The first pass of a two-pass render has no name to remove.)
     static std::function<void (const juce::File&, int index)> onTemporaryFile;
 
     // True when both name the same file, through links and different spellings of the path.

@@ -2,11 +2,34 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+
+namespace
+{
+// Where a chunk of this id lies in a WAV header before its audio chunk: [from, to); empty when it
+// has none. The framework's writer adds a "smpl" chunk to whatever it writes with metadata.
+std::pair<size_t, size_t> chunkInWavHeader (const juce::uint8* b, size_t size, const char* id)
+{
+    if (size < 12 || std::memcmp (b, "RIFF", 4) != 0)
+        return {};
+    for (size_t at = 12; at + 8 <= size;)
+    {
+        if (std::memcmp (b + at, "data", 4) == 0)
+            break;
+        const auto length = (size_t) juce::ByteOrder::littleEndianInt (b + at + 4);
+        const auto end = at + 8 + length + (length & 1);
+        if (std::memcmp (b + at, id, 4) == 0 && end <= size)
+            return { at, end };
+        at = end;
+    }
+    return {};
+}
+} // namespace
 
 // A file descriptor that cannot seek (standard output, a device, a FIFO). The WAV writer writes
 // its header first with no length in it and goes back to fill it in at the end; here the header
@@ -37,10 +60,20 @@ public:
     }
 
     // The header is complete: fill in the RIFF size and the data chunk's size, put the programme's
-    // chunks before the data chunk, then send it.
-    bool releaseHeader (juce::uint64 dataBytes, const WavHeaderFacts& input, const juce::MemoryBlock& chunks)
+    // chunks before the data chunk (and leave out a sampler chunk the writer made up), then send it.
+    bool releaseHeader (juce::uint64 dataBytes, const WavHeaderFacts& input, const juce::MemoryBlock& chunks, bool dropSampler)
     {
         holding = false;
+        if (dropSampler)
+        {
+            const auto [from, to] = chunkInWavHeader (static_cast<const juce::uint8*> (held.getData()), held.getSize(), "smpl");
+            if (to > from)
+            {
+                held.removeSection (from, to - from);
+                auto* b = static_cast<juce::uint8*> (held.getData());
+                writeLittleEndian (b + 4, juce::ByteOrder::littleEndianInt (b + 4) - (juce::uint32) (to - from));
+            }
+        }
         wav_header_patch::apply (static_cast<juce::uint8*> (held.getData()), held.getSize(), input);
         if (held.getSize() < 12 || std::memcmp (static_cast<const char*> (held.getData()) + held.getSize() - 8, "data", 4) != 0)
             return false;
@@ -54,6 +87,12 @@ public:
         writeLittleEndian (bytes + 4, (juce::uint32) riff);
         writeLittleEndian (bytes + size - 4, (juce::uint32) dataBytes);
         return send (bytes, size);
+    }
+
+    // Whether the header, the chunks and the audio fit in a RIFF's 4 GB.
+    bool fits (juce::uint64 dataBytes, size_t chunks) const
+    {
+        return (juce::uint64) held.getSize() - 8 + chunks + dataBytes + (dataBytes & 1) <= 0xffffffffu;
     }
 
     int error = 0;
@@ -92,11 +131,12 @@ private:
 };
 
 // Hands the writer a stream it may delete while the file's own stream stays with us: the writer
-// completes the header as it goes, and the file's errors are ours to read afterwards. With chunks
-// to insert, the writer's first header is held until it is complete and then written with the
-// chunks before its audio chunk; everything the writer puts from there on (the audio, the final
-// header) lands where the insertion moved it. The container's size the writer states is then short
-// by the chunks' size: completeInsertedChunks() adds it.
+// completes the header as it goes, and the file's errors are ours to read afterwards. The writer's
+// first header is held until it is complete and then written with the programme's chunks before
+// its audio chunk, and without a chunk the writer made up (its "smpl"); everything the writer puts
+// from there on (the audio, the final header) lands where those moved it, the made-up chunk's
+// bytes nowhere. The container's size the writer states is then off by the difference:
+// completeInsertedChunks() corrects it.
 class AudioOutput::Inserting : public juce::OutputStream
 {
 public:
@@ -109,7 +149,7 @@ public:
         if (holding)
             return p == (juce::int64) held.getSize();
         position = p;
-        return target.setPosition (physical (p));
+        return true;
     }
 
     bool write (const void* data, size_t size) override
@@ -119,44 +159,60 @@ public:
             held.append (data, size);
             return true;
         }
+        // Split where the mapping changes: the dropped range's ends and the insertion point.
         auto* bytes = static_cast<const char*> (data);
-        // A write that crosses the insertion point is split there.
-        if (position < at && position + (juce::int64) size > at)
+        while (size > 0)
         {
-            const auto before = (size_t) (at - position);
-            return write (bytes, before) && write (bytes + before, size - before);
+            auto next = std::numeric_limits<juce::int64>::max();
+            for (const auto boundary : { dropFrom, dropTo, at })
+                if (boundary > position)
+                    next = std::min (next, boundary);
+            const auto n = (size_t) std::min<juce::int64> ((juce::int64) size, next - position);
+            const bool dropped = position >= dropFrom && position < dropTo;
+            if (! dropped && (! target.setPosition (physical (position)) || ! target.write (bytes, n)))
+                return false;
+            position += (juce::int64) n;
+            bytes += n;
+            size -= n;
         }
-        if (! target.setPosition (physical (position)) || ! target.write (bytes, size))
-            return false;
-        position += (juce::int64) size;
         return true;
     }
 
     // The writer's header is complete: writes it, with `chunks` before its last `audioHeader`
-    // bytes (the audio chunk's header). Returns where the chunks begin, or -1 when the header does
-    // not end as expected (then nothing is inserted).
-    juce::int64 release (const juce::MemoryBlock& chunks, size_t audioHeader, const char* audioId)
+    // bytes (the audio chunk's header) and without the WAV chunk `drop` (none: nullptr). Returns where the chunks
+    // begin in the file, or -1 when the header does not end as expected (then nothing is
+    // inserted or dropped).
+    juce::int64 release (const juce::MemoryBlock& chunks, size_t audioHeader, const char* audioId, const char* dropId)
     {
-        holding = false;
         const auto size = held.getSize();
+        const auto drop = dropId != nullptr ? chunkInWavHeader (static_cast<const juce::uint8*> (held.getData()), size, dropId)
+                                            : std::pair<size_t, size_t> {};
         const bool expected = size >= 12 + audioHeader
                               && std::memcmp (static_cast<const char*> (held.getData()) + size - audioHeader, audioId, 4) == 0;
         at = expected ? (juce::int64) (size - audioHeader) : (juce::int64) size;
         inserted = expected ? (juce::int64) chunks.getSize() : 0;
-        const auto put = [this] (const void* data, size_t n) { return n == 0 || target.write (data, n); };
-        const bool ok = put (held.getData(), (size_t) at) && put (chunks.getData(), (size_t) inserted)
-                        && put (static_cast<const char*> (held.getData()) + at, size - (size_t) at);
-        position = (juce::int64) size;
-        return ok && expected ? at : -1;
+        if (expected && drop.second > drop.first && (juce::int64) drop.second <= at)
+            dropFrom = (juce::int64) drop.first, dropTo = (juce::int64) drop.second;
+        holding = false;
+        position = 0;
+        auto header = std::move (held);
+        const auto* bytes = static_cast<const char*> (header.getData());
+        const bool ok = write (bytes, (size_t) at) && target.setPosition (physical (at) - inserted)
+                        && (inserted == 0 || target.write (chunks.getData(), (size_t) inserted))
+                        && write (bytes + at, size - (size_t) at);
+        return ok && expected ? physical (at) - inserted : -1;
     }
 
+    // What the file gains over what the writer wrote.
+    juce::int64 sizeChange() const { return inserted - (dropTo - dropFrom); }
+
 private:
-    juce::int64 physical (juce::int64 p) const { return p >= at ? p + inserted : p; }
+    juce::int64 physical (juce::int64 p) const { return p - (p >= dropTo ? dropTo - dropFrom : 0) + (p >= at ? inserted : 0); }
 
     juce::OutputStream& target;
     bool holding = true;
     juce::MemoryBlock held;
-    juce::int64 position = 0, at = 0, inserted = 0;
+    juce::int64 position = 0, at = 0, inserted = 0, dropFrom = -1, dropTo = -1;
 };
 
 namespace
@@ -241,21 +297,43 @@ juce::Result AudioOutput::open (const juce::String& path, const Settings& givenS
 
     // Into the input's own container the programme's chunks go back whole; the framework then
     // writes none of its own.
-    const bool sameContainer = ! chunks.isEmpty()
-                               && chunks.container() == (container == Container::wav ? ProgrammeChunks::Container::wav
-                                                                                     : ProgrammeChunks::Container::aiff);
+    const auto kind = container == Container::wav ? ProgrammeChunks::Container::wav : ProgrammeChunks::Container::aiff;
+    const bool sameContainer = ! chunks.isEmpty() && chunks.container() == kind;
     auto settings = givenSettings;
     juce::StringPairArray metadata = sameContainer ? juce::StringPairArray() : givenMetadata;
     if (sameContainer)
         for (const auto& c : chunks.chunks())
             settings.input.hasSampler = settings.input.hasSampler || c.id == "smpl";
 
+    // Into the other container: the text as its own chunks, the markers and loops through the
+    // framework's metadata (said to be the target's), what it cannot hold named.
+    juce::StringArray notCarried;
+    ProgrammeChunks crossed;
+    if (! chunks.isEmpty() && ! sameContainer)
+    {
+        crossed = chunks.crossedTo (kind, notCarried);
+        metadata.set ("MetaDataSource", container == Container::wav ? "WAV" : "AIFF");
+        // A cue chunk claiming more points than it holds: only those it holds.
+        if (const auto held = chunks.cuePointsHeld(); held >= 0 && metadata.getValue ("NumCuePoints", "0").getIntValue() > held)
+        {
+            metadata.set ("NumCuePoints", juce::String (held));
+            notCarried.add ("cue points past the end of the cue chunk");
+        }
+        // A sampler chunk only for loops the input had.
+        settings.input.hasSampler = metadata.getValue ("NumSampleLoops", "0").getIntValue() > 0;
+    }
+
     std::unique_ptr<AudioOutput> output (new AudioOutput (settings, container));
+    output->notCarried = notCarried;
     if (sameContainer)
     {
         output->inserted = chunks.serialised (sampleRate, settings.bits, channels);
         output->loudnessWanted = chunks.wantsLoudness();
     }
+    else if (! crossed.isEmpty())
+        output->inserted = crossed.serialised (sampleRate, settings.bits, channels);
+    // The framework's writer adds a sampler chunk to whatever it writes with metadata.
+    output->dropSampler = container == Container::wav && ! settings.input.hasSampler;
     output->shownName = path == "-" ? juce::String ("standard output") : path;
 
     std::unique_ptr<juce::OutputStream> target;
@@ -307,32 +385,47 @@ juce::Result AudioOutput::open (const juce::String& path, const Settings& givenS
     if (inserting != nullptr)
     {
         const bool wav = container == Container::wav;
-        output->insertedAt = inserting->release (output->inserted, wav ? 8 : 16, wav ? "data" : "SSND");
+        output->insertedAt = inserting->release (output->inserted, wav ? 8 : 16, wav ? "data" : "SSND",
+                                                 output->dropSampler ? "smpl" : nullptr);
         if (output->insertedAt < 0 && ! output->inserted.isEmpty())
             return juce::Result::fail ("cannot write " + path + ": the writer's header is not one this tool knows");
+        output->fileSizeChange = inserting->sizeChange();
         if (output->insertedAt >= 0 && chunks.bextBodyOffset() >= 0)
             output->bextAt = output->insertedAt + chunks.bextBodyOffset();
     }
 
     if (output->directStream != nullptr)
     {
-        // A stream's header goes out before the loudness is known: a version 2 bext says so.
-        if (const auto bext = chunks.bextBodyOffset(); bext >= 0 && output->loudnessWanted)
-            ProgrammeChunks::putLoudness (static_cast<juce::uint8*> (output->inserted.getData()) + bext,
-                                          output->inserted.getSize() - (size_t) bext, std::nan (""), std::nan (""));
-        const auto bytesPerFrame = (juce::uint64) channels * (juce::uint64) settings.bits / 8;
-        if (! output->directStream->releaseHeader ((juce::uint64) frames * bytesPerFrame, settings.input, output->inserted))
+        output->chunkBextAt = chunks.bextBodyOffset();
+        output->streamDataBytes = (juce::uint64) frames * (juce::uint64) channels * (juce::uint64) settings.bits / 8;
+        if (! output->directStream->fits (output->streamDataBytes, output->inserted.getSize()))
             return juce::Result::fail ("cannot stream " + juce::String (frames) + " frames to " + output->shownName
-                                       + (output->directStream->error != 0 ? ": " + reasonFor (output->directStream->error)
-                                                                           : juce::String (" (a streamed WAV holds at most 4 GB)")));
+                                       + " (a streamed WAV holds at most 4 GB)");
     }
 
     result = std::move (output);
     return juce::Result::ok();
 }
 
+juce::Result AudioOutput::sendHeader()
+{
+    headerSent = true;
+    // A version 2 bext states the loudness measured by then (unknown figures marked as such).
+    if (chunkBextAt >= 0 && loudnessWanted)
+        ProgrammeChunks::putLoudness (static_cast<juce::uint8*> (inserted.getData()) + chunkBextAt, inserted.getSize() - (size_t) chunkBextAt,
+                                      measured);
+    if (! directStream->releaseHeader (streamDataBytes, settings.input, inserted, dropSampler))
+        return juce::Result::fail ("cannot stream to " + shownName
+                                   + (directStream->error != 0 ? ": " + reasonFor (directStream->error)
+                                                               : juce::String (" (a streamed WAV holds at most 4 GB)")));
+    return juce::Result::ok();
+}
+
 juce::Result AudioOutput::write (const juce::AudioBuffer<double>& audio, int start, int n)
 {
+    if (directStream != nullptr && ! headerSent)
+        if (auto r = sendHeader(); r.failed())
+            return r;
     const int channels = writer != nullptr ? (int) writer->getNumChannels() : 0;
     if (channels < 1 || channels > 2)
         return juce::Result::fail ("nothing to write to");
@@ -384,6 +477,9 @@ juce::Result AudioOutput::finish()
 
     if (directStream != nullptr)
     {
+        if (! headerSent)
+            if (auto r = sendHeader(); r.failed())
+                return r;
         // The header went first; the writer's own attempt to go back to it does nothing.
         const int error = directStream->error;
         writer.reset();
@@ -406,7 +502,7 @@ juce::Result AudioOutput::finish()
 
 juce::Result AudioOutput::completeInsertedChunks (const juce::File& path) const
 {
-    if (insertedAt < 0 || inserted.isEmpty())
+    if (insertedAt < 0 || fileSizeChange == 0)
         return juce::Result::ok();
     const int fd = ::open (path.getFullPathName().toRawUTF8(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
@@ -423,7 +519,7 @@ juce::Result AudioOutput::completeInsertedChunks (const juce::File& path) const
     // The container's size gains the chunks'.
     juce::uint8 head[36] = {};
     ok = ::pread (fd, head, sizeof (head), 0) == (ssize_t) sizeof (head);
-    const auto added = (juce::uint64) inserted.getSize();
+    const auto added = (juce::uint64) fileSizeChange; // modulo 2^64: a drop lowers the size
     if (ok && std::memcmp (head, "RIFF", 4) == 0)
         patch (4, head, 4, [&] { const auto v = juce::ByteOrder::littleEndianInt (head) + (juce::uint32) added;
                                  for (int i = 0; i < 4; ++i) head[i] = (juce::uint8) (v >> (8 * i)); });
@@ -440,7 +536,7 @@ juce::Result AudioOutput::completeInsertedChunks (const juce::File& path) const
     if (ok && bextAt >= 0 && loudnessWanted)
     {
         juce::HeapBlock<juce::uint8> bext (602);
-        patch ((off_t) bextAt, bext.get(), 602, [&] { ProgrammeChunks::putLoudness (bext.get(), 602, measured.first, measured.second); });
+        patch ((off_t) bextAt, bext.get(), 602, [&] { ProgrammeChunks::putLoudness (bext.get(), 602, measured); });
     }
     ::close (fd);
     return ok ? juce::Result::ok() : juce::Result::fail ("cannot complete the header of " + path.getFullPathName());

@@ -46,12 +46,16 @@ public:
 
     // Frames [start, start + n) of every channel.
     juce::Result write (const juce::AudioBuffer<double>& audio, int start, int n);
-    // Whether a version 2 bext wants the output's loudness, and the figures for it.
-    bool wantsLoudness() const noexcept { return bextAt >= 0 && loudnessWanted; }
-    void setLoudness (double integratedLufs, double truePeakDbtp) { measured = { integratedLufs, truePeakDbtp }; }
+    // Whether a version 2 bext wants the output's loudness, and the figures for it: for a stream
+    // before its first write, when its header goes out.
+    bool wantsLoudness() const noexcept { return loudnessWanted && (bextAt >= 0 || (directStream != nullptr && chunkBextAt >= 0)); }
+    void setLoudness (const ProgrammeChunks::Loudness& loudness) { measured = loudness; }
     // Completes the file (or the stream) and puts it in place.
     juce::Result finish();
 
+    bool isStream() const noexcept { return directStream != nullptr; }
+    // What of the input's programme the output's container has no place for ("bext", "iXML", ...).
+    const juce::StringArray& metadataNotCarried() const noexcept { return notCarried; }
     // The temporary file while a file is being written; none for a stream.
     juce::File temporaryFile() const;
     // Leftover temporary files of killed renders removed from the output's folder.
@@ -65,6 +69,8 @@ public:
 private:
     AudioOutput (const Settings& settings, Container container);
     juce::String reasonForShortWrite() const;
+    // A stream's header, sent with the first audio: nothing goes out before there is audio to send.
+    juce::Result sendHeader();
 
     class Stream;
     class Inserting;
@@ -82,7 +88,13 @@ private:
     int wordCapacity = 0;
     juce::MemoryBlock inserted;       // the programme's chunks, written before the audio
     juce::int64 insertedAt = -1;      // where they begin in the file
+    juce::int64 fileSizeChange = 0;   // the file's size over what the writer states
+    bool dropSampler = false;         // leave out the writer's "smpl" chunk
+    juce::StringArray notCarried;     // what the output's container has no place for
     juce::int64 bextAt = -1;          // where the bext's body begins in the file
+    juce::int64 chunkBextAt = -1;     // where it begins in `inserted`
+    juce::uint64 streamDataBytes = 0; // the audio a stream's header promises
+    bool headerSent = false;
     bool loudnessWanted = false;
-    std::pair<double, double> measured { std::nan (""), std::nan ("") };
+    ProgrammeChunks::Loudness measured;
 };

@@ -21,9 +21,15 @@ struct DeliveryGain
     double wantedGainDb = 0.0;    // what the target alone asked for
     bool heldByCeiling = false;   // gainDb < wantedGainDb because of the ceiling
     double truePeakAtTargetDbtp = 0.0; // where the true peak would have been with the wanted gain
-    bool tooQuiet = false;        // no loudness to measure (input or processed audio): gain 0 dB
+    bool tooQuiet = false;        // no loudness to measure (input or processed audio silent)
+    bool tooShort = false;        // under 400 ms: no gating block, so no loudness to measure
 
     // From the input's and the processed audio's integrated loudness (-inf for silence) and the
-    // processed audio's true peak.
-    static DeliveryGain choose (const DeliveryTarget& target, double inputLufs, double processedLufs, double processedTruePeakDbtp);
+    // processed audio's true peak, for a file `seconds` long. With no loudness to aim at there is
+    // no gain towards a target, but the ceiling still holds: a true peak over it is brought down.
+    static DeliveryGain choose (const DeliveryTarget& target, double inputLufs, double processedLufs, double processedTruePeakDbtp,
+                                double seconds);
+
+    // Integrated loudness needs one 400 ms gating block.
+    static constexpr double shortestMeasurableSeconds = 0.4;
 };

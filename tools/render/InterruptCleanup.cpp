@@ -1,104 +1,105 @@
 #include "InterruptCleanup.h"
 
-#include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <csignal>
-#include <cstring>
+#include <map>
+#include <pthread.h>
+#include <thread>
 #include <unistd.h>
 
 namespace interrupt_cleanup
 {
 namespace
 {
-// Only what a signal handler may touch: fixed buffers and flags.
-constexpr int slots = 128; // two for each of 64 threads
-char paths[slots][4096];
-volatile std::sig_atomic_t armed[slots] = {};
-std::atomic<int> nextSlot { 0 };
-thread_local int slotOfThisThread = -1;
-
-struct Message
+std::recursive_mutex& state()
 {
-    char text[16384];
-    volatile std::sig_atomic_t length = 0;
-
-    void set (const juce::String& message)
-    {
-        length = 0;
-        const auto bytes = message.toStdString();
-        const auto n = std::min (bytes.size(), sizeof (text));
-        std::memcpy (text, bytes.data(), n);
-        length = (std::sig_atomic_t) n;
-    }
-
-    void writeTo (int fd) const
-    {
-        if (length > 0)
-        {
-            const auto ignored = ::write (fd, text, (size_t) length);
-            (void) ignored;
-        }
-    }
-};
-Message farewell, jsonHead, jsonTail;
-
-extern "C" void onSignal (int signal)
-{
-    for (int i = 0; i < slots; ++i)
-        if (armed[i] != 0)
-            ::unlink (paths[i]);
-    farewell.writeTo (STDERR_FILENO);
-    if (jsonHead.length > 0)
-    {
-        jsonHead.writeTo (STDOUT_FILENO);
-        const int status = 128 + signal;
-        const char digits[3] = { (char) ('0' + status / 100), (char) ('0' + status / 10 % 10), (char) ('0' + status % 10) };
-        const auto ignored = ::write (STDOUT_FILENO, digits, 3);
-        (void) ignored;
-        jsonTail.writeTo (STDOUT_FILENO);
-    }
-    std::signal (signal, SIG_DFL);
-    std::raise (signal);
+    static std::recursive_mutex m;
+    return m;
 }
 
-int slot (int index)
+// The temporary files being written, by thread and index; guarded by state().
+std::map<std::pair<std::thread::id, int>, std::string>& temporaries()
 {
-    if (slotOfThisThread < 0)
-        slotOfThisThread = nextSlot.fetch_add (1) % (slots / 2);
-    return slotOfThisThread * 2 + (index != 0 ? 1 : 0);
+    static std::map<std::pair<std::thread::id, int>, std::string> files;
+    return files;
+}
+
+std::function<void (int)>& farewellCall()
+{
+    static std::function<void (int)> f;
+    return f;
+}
+
+sigset_t handledSignals()
+{
+    sigset_t set;
+    sigemptyset (&set);
+    for (const int s : { SIGINT, SIGTERM, SIGHUP })
+        sigaddset (&set, s);
+    return set;
+}
+
+void waitForSignals()
+{
+    const auto set = handledSignals();
+    int signal = 0;
+    while (sigwait (&set, &signal) != 0)
+        ;
+    // Held until the process ends: nothing is put in place or counted from here on.
+    state().lock();
+    for (const auto& entry : temporaries())
+        ::unlink (entry.second.c_str());
+    if (farewellCall())
+        farewellCall() (signal);
+    // Ends as the signal asks (status 128 + its number).
+    std::signal (signal, SIG_DFL);
+    sigset_t one;
+    sigemptyset (&one);
+    sigaddset (&one, signal);
+    pthread_sigmask (SIG_UNBLOCK, &one, nullptr);
+    std::raise (signal);
+    std::_Exit (128 + signal);
 }
 } // namespace
 
 void install()
 {
-    for (const int s : { SIGINT, SIGTERM, SIGHUP })
-    {
-        struct sigaction action {};
-        action.sa_handler = onSignal;
-        sigemptyset (&action.sa_mask);
-        sigaction (s, &action, nullptr);
-    }
+    const auto set = handledSignals();
+    pthread_sigmask (SIG_BLOCK, &set, nullptr);
+    std::thread (waitForSignals).detach();
 }
+
+std::unique_lock<std::recursive_mutex> holdOff() { return std::unique_lock<std::recursive_mutex> (state()); }
 
 void protect (const juce::File& temporary, int index)
 {
-    const int i = slot (index);
-    armed[i] = 0;
-    const auto text = temporary.getFullPathName().toStdString();
-    if (text.size() >= sizeof (paths[i]))
-        return;
-    std::memcpy (paths[i], text.c_str(), text.size() + 1);
-    armed[i] = 1;
+    const std::lock_guard<std::recursive_mutex> guard (state());
+    temporaries()[{ std::this_thread::get_id(), index }] = temporary.getFullPathName().toStdString();
 }
 
-void release (int index) { armed[slot (index)] = 0; }
-
-void setFarewell (const juce::String& message) { farewell.set (message); }
-
-void setJsonFarewell (const juce::String& head, const juce::String& tail)
+void release (int index)
 {
-    jsonHead.set ({});
-    jsonTail.set (tail);
-    jsonHead.set (head);
+    const std::lock_guard<std::recursive_mutex> guard (state());
+    temporaries().erase ({ std::this_thread::get_id(), index });
+}
+
+void setFarewell (std::function<void (int signal)> farewell)
+{
+    const std::lock_guard<std::recursive_mutex> guard (state());
+    farewellCall() = std::move (farewell);
+}
+
+void say (int fd, const juce::String& text)
+{
+    const auto bytes = text.toStdString();
+    for (size_t at = 0; at < bytes.size();)
+    {
+        const auto n = ::write (fd, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        at += (size_t) n;
+    }
 }
 } // namespace interrupt_cleanup

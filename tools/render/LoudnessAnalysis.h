@@ -26,6 +26,10 @@ public:
     double samplePeakDb() const;        // dBFS
     double truePeakDb() const;          // dBTP
 
+    // The shortest audio that has a momentary (and integrated) loudness, and a short-term
+    // loudness (and loudness range).
+    static constexpr double momentarySeconds = 0.4, shortTermSeconds = 3.0;
+
 private:
     void addSquares (const juce::AudioBuffer<double>& weighted, int n);
     // Mean squares of the windows of `segmentsPerWindow` 100 ms segments, one every segment.

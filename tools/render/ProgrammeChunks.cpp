@@ -122,6 +122,117 @@ ProgrammeChunks ProgrammeChunks::of (const juce::String& path, const juce::Memor
     return result;
 }
 
+namespace
+{
+// The text chunks each container has an equivalent of in the other.
+struct TextEquivalent
+{
+    const char* info; // LIST/INFO entry
+    const char* aiff; // AIFF chunk
+};
+constexpr TextEquivalent textEquivalents[] = { { "INAM", "NAME" }, { "IART", "AUTH" }, { "ICMT", "ANNO" }, { "ICOP", "(c) " } };
+
+// What the framework carries itself, through its metadata: markers, their names and notes, loops.
+bool carriedByTheFramework (const juce::String& id, ProgrammeChunks::Container from)
+{
+    if (from == ProgrammeChunks::Container::wav)
+        return id == "cue " || id == "smpl" || id == "inst";
+    return id == "MARK" || id == "COMT" || id == "INST";
+}
+
+// Text up to its first zero byte.
+juce::String textOf (const void* data, size_t size)
+{
+    const auto* text = static_cast<const char*> (data);
+    return juce::String::fromUTF8 (text, (int) ::strnlen (text, size));
+}
+} // namespace
+
+int ProgrammeChunks::cuePointsHeld() const
+{
+    for (const auto& c : list)
+        if (c.id == "cue ")
+            return c.body.getSize() < 4 ? 0 : (int) ((c.body.getSize() - 4) / 24);
+    return -1;
+}
+
+ProgrammeChunks ProgrammeChunks::crossedTo (Container target, juce::StringArray& notCarried) const
+{
+    ProgrammeChunks result;
+    result.kind = target;
+    std::vector<juce::String> texts (std::size (textEquivalents));
+    const auto notHeld = [&notCarried] (const juce::String& what) { notCarried.addIfNotAlreadyThere (what); };
+
+    for (const auto& c : list)
+    {
+        const auto* b = static_cast<const juce::uint8*> (c.body.getData());
+        const auto size = c.body.getSize();
+        if (carriedByTheFramework (c.id, kind))
+            continue;
+        if (kind == Container::wav && c.id == "LIST" && size >= 4)
+        {
+            const auto type = juce::String::fromUTF8 (reinterpret_cast<const char*> (b), 4);
+            if (type == "adtl")
+                continue; // marker names and notes: the framework's
+            if (type != "INFO")
+            {
+                notHeld ("LIST " + type);
+                continue;
+            }
+            for (size_t at = 4; at + 8 <= size;)
+            {
+                const auto id = juce::String::fromUTF8 (reinterpret_cast<const char*> (b + at), 4);
+                const auto length = std::min<size_t> (juce::ByteOrder::littleEndianInt (b + at + 4), size - at - 8);
+                const auto* match = std::find_if (std::begin (textEquivalents), std::end (textEquivalents),
+                                                  [&] (const TextEquivalent& e) { return id == e.info; });
+                if (match != std::end (textEquivalents))
+                    texts[(size_t) (match - std::begin (textEquivalents))] = textOf (b + at + 8, length);
+                else
+                    notHeld ("INFO " + id);
+                at += 8 + length + (length & 1);
+            }
+            continue;
+        }
+        const auto* match = std::find_if (std::begin (textEquivalents), std::end (textEquivalents),
+                                          [&] (const TextEquivalent& e) { return kind == Container::aiff && c.id == e.aiff; });
+        if (match != std::end (textEquivalents))
+        {
+            // Several annotations become one comment, a line each.
+            auto& text = texts[(size_t) (match - std::begin (textEquivalents))];
+            const auto more = textOf (b, size);
+            text = text.isEmpty() ? more : text + "\n" + more;
+            continue;
+        }
+        notHeld (c.id.trimEnd());
+    }
+
+    if (target == Container::aiff)
+    {
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (texts[i].isNotEmpty())
+                result.list.push_back ({ textEquivalents[i].aiff, juce::MemoryBlock (texts[i].toRawUTF8(), texts[i].getNumBytesAsUTF8()) });
+    }
+    else
+    {
+        juce::MemoryOutputStream info;
+        info.write ("INFO", 4);
+        for (size_t i = 0; i < texts.size(); ++i)
+        {
+            if (texts[i].isEmpty())
+                continue;
+            const auto length = texts[i].getNumBytesAsUTF8() + 1; // with its zero byte
+            info.write (textEquivalents[i].info, 4);
+            info.writeInt ((int) length);
+            info.write (texts[i].toRawUTF8(), length);
+            if ((length & 1) != 0)
+                info.writeByte (0);
+        }
+        if (info.getDataSize() > 4)
+            result.list.push_back ({ "LIST", info.getMemoryBlock() });
+    }
+    return result;
+}
+
 bool ProgrammeChunks::wantsLoudness() const
 {
     for (const auto& c : list)
@@ -175,7 +286,7 @@ juce::int64 ProgrammeChunks::bextBodyOffset() const
     return -1;
 }
 
-void ProgrammeChunks::putLoudness (juce::uint8* body, size_t size, double integratedLufs, double truePeakDbtp)
+void ProgrammeChunks::putLoudness (juce::uint8* body, size_t size, const Loudness& loudness)
 {
     if (size < bextHistoryAt || juce::ByteOrder::littleEndianShort (body + bextVersionAt) < 2)
         return;
@@ -185,7 +296,9 @@ void ProgrammeChunks::putLoudness (juce::uint8* body, size_t size, double integr
             return 0x7fff;
         return (juce::uint16) (juce::int16) juce::jlimit (-32767.0, 32766.0, std::round (v * 100.0));
     };
-    const juce::uint16 values[5] = { field (integratedLufs), 0x7fff, field (truePeakDbtp), 0x7fff, 0x7fff };
+    // EBU Tech 3285 order: loudness value, loudness range, max true peak, max momentary, max short-term.
+    const juce::uint16 values[5] = { field (loudness.integratedLufs), field (loudness.rangeLu), field (loudness.truePeakDbtp),
+                                     field (loudness.maxMomentaryLufs), field (loudness.maxShortTermLufs) };
     for (int i = 0; i < 5; ++i)
     {
         body[bextLoudnessAt + 2 * (size_t) i] = (juce::uint8) values[i];

@@ -9,6 +9,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
 #include <vector>
 
 class ProgrammeChunks
@@ -37,6 +38,14 @@ public:
     const std::vector<Chunk>& chunks() const noexcept { return list; }
     bool isEmpty() const noexcept { return list.empty(); }
 
+    // The programme's chunks as the other container holds them: the title, artist, comment and
+    // copyright as its own chunks (WAV LIST/INFO INAM, IART, ICMT, ICOP; AIFF NAME, AUTH, ANNO,
+    // (c)); the markers and loops cross through the framework's metadata. `notCarried` names, once
+    // each, what the target has no place for ("bext", "iXML", "INFO ICRD", ...).
+    ProgrammeChunks crossedTo (Container target, juce::StringArray& notCarried) const;
+    // The markers a WAV's cue chunk really holds (24 bytes each); -1 without one.
+    int cuePointsHeld() const;
+
     // A version 2 bext: its loudness fields are to be measured on the output.
     bool wantsLoudness() const;
 
@@ -46,9 +55,16 @@ public:
     // Where in serialised() the bext's body begins; -1 without one.
     juce::int64 bextBodyOffset() const;
 
-    // The loudness fields of a version 2 bext body: integrated loudness and true peak as measured,
-    // the figures not measured here marked as such (0x7fff).
-    static void putLoudness (juce::uint8* bextBody, size_t size, double integratedLufs, double truePeakDbtp);
+    // The five loudness figures of a version 2 bext; NaN (or infinite) for one not measured.
+    struct Loudness
+    {
+        double integratedLufs = std::nan (""), rangeLu = std::nan (""), truePeakDbtp = std::nan (""),
+               maxMomentaryLufs = std::nan (""), maxShortTermLufs = std::nan ("");
+    };
+
+    // The loudness fields of a version 2 bext body, in hundredths; a figure not measured is
+    // marked as such (0x7fff).
+    static void putLoudness (juce::uint8* bextBody, size_t size, const Loudness& loudness);
 
 private:
     Container kind = Container::none;

@@ -17,11 +17,18 @@ void ProgressBar::update (double proportion)
         return;
     lastPercent = percent;
 
-    constexpr int width = 40;
     const int filled = percent * width / 100;
     out << "\r[" << std::string ((size_t) filled, '#') << std::string ((size_t) (width - filled), ' ') << "] "
         << percent << "%" << std::flush;
     drawn = true;
+}
+
+void ProgressBar::hide()
+{
+    if (drawn)
+        out << "\r" << std::string (width + 7, ' ') << "\r" << std::flush;
+    drawn = false;
+    lastPercent = -1;
 }
 
 void ProgressBar::finish()

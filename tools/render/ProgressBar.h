@@ -11,9 +11,12 @@ public:
     ~ProgressBar();
 
     void update (double proportion);
+    // Clears the bar's line, so that other messages can be printed; the next update draws it again.
+    void hide();
     void finish();
 
 private:
+    static constexpr int width = 40; // characters between the brackets
     std::ostream& out;
     bool enabled;
     int lastPercent = -1;

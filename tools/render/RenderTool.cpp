@@ -15,6 +15,7 @@
 #include "presets/PresetManager.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <iomanip>
@@ -295,20 +296,36 @@ juce::String outputPathFor (const RenderOptions& options, const juce::String& in
 }
 
 // Integrated loudness needs one 400 ms block at least.
-bool tooShortForLoudness (const RenderReport& r) { return r.seconds < 0.4; }
+bool tooShortForLoudness (const RenderReport& r) { return r.seconds < LoudnessAnalysis::momentarySeconds; }
 // Short-term loudness and loudness range need one 3 s window.
-bool tooShortForShortTerm (const RenderReport& r) { return r.seconds < 3.0; }
+bool tooShortForShortTerm (const RenderReport& r) { return r.seconds < LoudnessAnalysis::shortTermSeconds; }
 
 // A true peak over full scale: what a converter or a lossy encoder may clip.
 bool truePeakOver (const RenderReport& r) { return std::isfinite (r.output.truePeakDb) && r.output.truePeakDb > 0.0; }
+
+// Why a delivery level found no loudness to aim at; empty when it found one.
+juce::String unmeasured (const DeliveryGain& d)
+{
+    return d.tooShort ? juce::String ("too short to measure its loudness (under 400 ms)")
+                      : d.tooQuiet ? juce::String ("too little signal to measure") : juce::String();
+}
+
+juce::String deliveryText (const DeliveryGain& d)
+{
+    const auto why = unmeasured (d);
+    if (why.isNotEmpty())
+        return d.heldByCeiling ? signedDecibels (d.gainDb) + " gain (" + why + "; held by the ceiling)" : "no gain (" + why + ")";
+    return signedDecibels (d.gainDb) + " gain" + (d.heldByCeiling ? " (held by the ceiling)" : "");
+}
 
 juce::String reportText (const RenderReport& r)
 {
     auto levels = [&r] (const RenderReport::Levels& l)
     {
         return (tooShortForLoudness (r) ? juce::String ("too short for integrated loudness (under 400 ms)")
-                                        : decibels (l.integratedLufs, "LUFS") + " integrated, range " + juce::String (l.loudnessRangeLu, 1)
-                                              + " LU, momentary max " + decibels (l.maxMomentaryLufs, "LUFS") + ", short-term max "
+                                        : decibels (l.integratedLufs, "LUFS") + " integrated, range "
+                                              + (tooShortForShortTerm (r) ? juce::String ("- (under 3 s)") : juce::String (l.loudnessRangeLu, 1) + " LU")
+                                              + ", momentary max " + decibels (l.maxMomentaryLufs, "LUFS") + ", short-term max "
                                               + (tooShortForShortTerm (r) ? juce::String ("- (under 3 s)") : decibels (l.maxShortTermLufs, "LUFS")))
                + ", peak " + decibels (l.samplePeakDb, "dBFS") + ", true peak " + decibels (l.truePeakDb, "dBTP");
     };
@@ -318,11 +335,7 @@ juce::String reportText (const RenderReport& r)
     return text + "\n  output:  " + levels (r.output) + " (as written)"
            + (truePeakOver (r) ? juce::String ("\n  warning: the output's true peak is over 0 dBTP") : juce::String())
            + "\n  clipper: " + juce::String (r.maximumGainReductionDb, 1) + " dB largest gain reduction\n"
-           + (r.delivery ? "  delivery: " + (r.delivery->tooQuiet ? juce::String ("no gain (too little signal to measure)")
-                                                                   : signedDecibels (r.delivery->gainDb) + " gain"
-                                                                         + (r.delivery->heldByCeiling ? " (held by the ceiling)" : ""))
-                               + "\n"
-                         : juce::String());
+           + (r.delivery ? "  delivery: " + deliveryText (*r.delivery) + "\n" : juce::String());
 }
 
 juce::String reportJson (const juce::String& input, const juce::String& output, const RenderReport& r)
@@ -346,10 +359,12 @@ juce::String reportJson (const juce::String& input, const juce::String& output, 
            + ",\"inputLevels\":" + levels (r.input) + ",\"outputLevels\":" + levels (r.output)
            + ",\"truePeakOver\":" + (truePeakOver (r) ? "true" : "false")
            + ",\"clipperGainReductionDb\":" + jsonNumber (r.maximumGainReductionDb)
-           + (r.delivery ? ",\"delivery\":{\"targetLufs\":" + (r.delivery->tooQuiet ? juce::String ("null") : jsonNumber (r.delivery->targetLufs))
+           + ",\"metadataNotCarried\":" + juce::JSON::toString (juce::var (r.metadataNotCarried), true)
+           + (r.delivery ? ",\"delivery\":{\"targetLufs\":" + (r.delivery->tooQuiet || r.delivery->tooShort ? juce::String ("null") : jsonNumber (r.delivery->targetLufs))
                                + ",\"gainDb\":" + jsonNumber (r.delivery->gainDb) + ",\"wantedGainDb\":" + jsonNumber (r.delivery->wantedGainDb)
                                + ",\"heldByCeiling\":" + (r.delivery->heldByCeiling ? "true" : "false")
-                               + ",\"tooQuiet\":" + (r.delivery->tooQuiet ? "true" : "false") + "}"
+                               + ",\"tooQuiet\":" + (r.delivery->tooQuiet ? "true" : "false")
+                               + ",\"tooShort\":" + (r.delivery->tooShort ? "true" : "false") + "}"
                          : juce::String())
            + "}";
 }
@@ -368,7 +383,11 @@ struct FileJob
     std::ostringstream info, err;
     juce::String json, error;
     int code = 0;
-    bool done = false;
+    // Guarded by interrupt_cleanup::holdOff(): the output in place (with its report), the job
+    // finished, its messages and JSON said.
+    bool inPlace = false, done = false, reported = false;
+    RenderReport inPlaceReport;
+    std::atomic<double> progress { 0.0 }; // how far the render is, 0 to 1
 };
 
 int renderOne (const RenderOptions& options, const StartingPoint& start, FileJob& job, std::ostream& info, std::ostream& err,
@@ -402,6 +421,11 @@ int renderOne (const RenderOptions& options, const StartingPoint& start, FileJob
     settings.acceptTruncated = options.acceptTruncated;
     settings.analyse = options.report || options.json;
     settings.output = outputSettings (options, *input, outputPath, job.ditherSeed);
+    settings.onInPlace = [&job] (const RenderReport& r)
+    {
+        job.inPlace = true;
+        job.inPlaceReport = r;
+    };
     if (options.matchLoudness || options.targetLufs)
         settings.delivery = DeliveryTarget { options.matchLoudness, options.targetLufs.value_or (0.0), options.ceilingDbtp.value_or (-1.0) };
 
@@ -415,7 +439,12 @@ int renderOne (const RenderOptions& options, const StartingPoint& start, FileJob
     std::unique_ptr<ProgressBar> bar;
     if (showProgress && ! options.quiet && (double) input->promisedLength() / input->sampleRate() > 5.0)
         bar = std::make_unique<ProgressBar> (err, true);
-    auto progress = [&] (double proportion) { if (bar) bar->update (proportion); };
+    auto progress = [&] (double proportion)
+    {
+        job.progress.store (proportion);
+        if (bar)
+            bar->update (proportion);
+    };
 
     RenderReport report;
     const auto result = AudioFileRenderer::render (*processor, *input, outputPath, settings, progress, report);
@@ -429,6 +458,9 @@ int renderOne (const RenderOptions& options, const StartingPoint& start, FileJob
     if (report.nonFiniteInputSamples > 0)
         warn (err, shownInput + " holds " + juce::String (report.nonFiniteInputSamples) + " NaN or infinite samples (the first at frame "
                        + juce::String (report.firstNonFiniteInputFrame) + "); they are treated as silence");
+    if (! report.metadataNotCarried.isEmpty())
+        warn (err, shownOutput + ": " + report.outputDescription.fromLastOccurrenceOf (" ", false, false)
+                       + " has no place for the input's " + report.metadataNotCarried.joinIntoString (", ") + "; not carried");
     if (report.nonFiniteOutputSamples > 0)
         warn (err, juce::String (report.nonFiniteOutputSamples) + " NaN or infinite samples were written as 0 in " + shownOutput);
     const auto container = report.outputDescription.endsWith ("WAV") ? AudioOutput::Container::wav : AudioOutput::Container::aiff;
@@ -441,10 +473,14 @@ int renderOne (const RenderOptions& options, const StartingPoint& start, FileJob
     {
         const auto& d = *report.delivery;
         const auto target = options.matchLoudness ? juce::String ("the input's loudness") : decibels (d.targetLufs, "LUFS");
-        if (d.tooQuiet)
-            warn (err, shownOutput + ": too little signal to measure " + (options.matchLoudness ? juce::String ("(input or output silent)")
-                                                                                                 : juce::String ("(the output is silent)"))
-                           + "; no delivery gain applied");
+        if (d.tooQuiet || d.tooShort)
+            warn (err, shownOutput + ": " + unmeasured (d)
+                           + (d.tooShort ? juce::String()
+                                         : options.matchLoudness ? juce::String (" (input or output silent)") : juce::String (" (the output is silent)"))
+                           + (d.heldByCeiling ? "; no gain towards " + target + ", only " + signedDecibels (d.gainDb) + " to hold the true peak ("
+                                                    + decibels (d.truePeakAtTargetDbtp, "dBTP") + ") at the "
+                                                    + decibels (settings.delivery->ceilingDbtp, "dBTP") + " ceiling"
+                                              : juce::String ("; no delivery gain applied")));
         else if (d.heldByCeiling)
             warn (err, shownOutput + ": " + target + " needs " + signedDecibels (d.wantedGainDb) + ", which would put the true peak at "
                            + decibels (d.truePeakAtTargetDbtp, "dBTP") + ", over the " + decibels (settings.delivery->ceilingDbtp, "dBTP")
@@ -467,8 +503,9 @@ int renderOne (const RenderOptions& options, const StartingPoint& start, FileJob
     return 0;
 }
 
-// Renders the jobs, `jobs` at once, and hands each to `report` in input order as soon as it and
-// those before it are done. One job at a time runs on this thread, with its messages live.
+// Renders the jobs, `jobs` at once, and hands each to `report` (with interrupt_cleanup's lock held)
+// in input order as soon as it and those before it are done. One job at a time runs on this
+// thread, with its messages live.
 void renderAll (const RenderOptions& options, const StartingPoint& start, std::vector<std::unique_ptr<FileJob>>& files, int jobs,
                 std::ostream& info, std::ostream& err, bool terminal, const std::function<void (FileJob&)>& report)
 {
@@ -476,15 +513,16 @@ void renderAll (const RenderOptions& options, const StartingPoint& start, std::v
     {
         for (auto& job : files)
         {
-            job->code = renderOne (options, start, *job, info, err, terminal);
+            const int code = renderOne (options, start, *job, info, err, terminal);
+            const auto held = interrupt_cleanup::holdOff();
+            job->code = code;
             job->done = true;
             report (*job);
         }
         return;
     }
 
-    std::mutex lock;
-    std::condition_variable finished;
+    std::condition_variable_any finished;
     std::atomic<size_t> next { 0 };
     const bool oneStream = &info == &err;
     std::vector<std::thread> workers;
@@ -496,7 +534,7 @@ void renderAll (const RenderOptions& options, const StartingPoint& start, std::v
                 auto& job = *files[i];
                 const int code = renderOne (options, start, job, oneStream ? job.err : job.info, job.err, false);
                 {
-                    const std::lock_guard<std::mutex> guard (lock);
+                    const auto held = interrupt_cleanup::holdOff();
                     job.code = code;
                     job.done = true;
                 }
@@ -504,13 +542,31 @@ void renderAll (const RenderOptions& options, const StartingPoint& start, std::v
             }
         });
 
+    // On a terminal, one bar for the whole batch, cleared while messages are printed.
+    std::unique_ptr<ProgressBar> bar;
+    if (terminal && ! options.quiet)
+        bar = std::make_unique<ProgressBar> (err, true);
+    const auto batchProgress = [&]
+    {
+        double sum = 0.0;
+        for (const auto& j : files)
+            sum += j->done ? 1.0 : j->progress.load();
+        return sum / (double) files.size();
+    };
     for (auto& job : files)
     {
-        std::unique_lock<std::mutex> guard (lock);
-        finished.wait (guard, [&] { return job->done; });
-        guard.unlock();
+        auto held = interrupt_cleanup::holdOff();
+        while (! finished.wait_for (held, std::chrono::milliseconds (200), [&] { return job->done; }))
+            if (bar)
+                bar->update (batchProgress());
+        if (bar)
+            bar->hide();
         report (*job);
+        if (bar)
+            bar->update (batchProgress());
     }
+    if (bar)
+        bar->finish();
     for (auto& worker : workers)
         worker.join();
 }
@@ -588,38 +644,21 @@ int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& er
     if (options.jsonArray)
         out << "[" << std::flush;
 
-    // Should a signal end the process now: the files it leaves unrendered, and with --json the
-    // batch's summary, said as the files finish.
-    const auto sayFarewell = [&]
+    const auto jsonObject = [&] (const juce::String& object, bool& written)
     {
-        juce::StringArray left, leftJson;
-        for (const auto& job : files)
-            if (! job->done)
-            {
-                left.add (raw_file_names::shown (job->shownInput));
-                leftJson.add (juce::JSON::toString (job->input == "-" ? juce::String ("standard input") : job->input));
-            }
-        interrupt_cleanup::setFarewell (left.isEmpty() ? juce::String()
-                                                        : "\nbrenmoor-render: interrupted; not rendered: " + left.joinIntoString (", ") + "\n");
-        if (options.json)
-            interrupt_cleanup::setJsonFarewell (juce::String (jsonWritten && options.jsonArray ? ",\n" : options.jsonArray ? "\n" : "")
-                                                    + "{\"summary\":{\"rendered\":" + juce::String (rendered) + ",\"failed\":"
-                                                    + juce::String (failedCount) + ",\"exitStatus\":",
-                                                ",\"interrupted\":true,\"notRendered\":[" + leftJson.joinIntoString (",") + "]}}"
-                                                    + (options.jsonArray ? "\n]\n" : "\n"));
+        const auto text = juce::String (options.jsonArray ? (written ? ",\n" : "\n") : "") + object + (options.jsonArray ? "" : "\n");
+        written = true;
+        return text;
     };
-    sayFarewell();
 
+    // Called with the lock held as each file is done, in input order: its messages and JSON.
     const auto report = [&] (FileJob& job)
     {
         // What a job rendered on another thread said (nothing when it ran on this one).
         info << job.info.str();
         err << job.err.str();
         if (options.json && job.json.isNotEmpty())
-        {
-            out << (options.jsonArray ? (jsonWritten ? ",\n" : "\n") : "") << job.json << (options.jsonArray ? "" : "\n") << std::flush;
-            jsonWritten = true;
-        }
+            out << jsonObject (job.json, jsonWritten) << std::flush;
         worst = juce::jmax (worst, job.code);
         if (job.code == 0)
             ++rendered;
@@ -628,11 +667,60 @@ int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& er
             ++failedCount;
             failures.add (job.shownInput + " (" + job.error + ")");
         }
-        sayFarewell();
+        job.reported = true;
     };
+
+    // Should a signal end the process, with the lock held: what the files not said yet came to
+    // (a file in place counts as rendered, whether its job had finished or not), which were not
+    // rendered, and with --json the batch's summary.
+    const auto farewell = [&] (int signal)
+    {
+        juce::StringArray left, leftJson;
+        juce::String json;
+        int renderedNow = rendered, failedNow = failedCount;
+        bool written = jsonWritten;
+        for (const auto& job : files)
+        {
+            if (job->reported)
+                continue;
+            const auto shownIn = job->input == "-" ? juce::String ("standard input") : job->input;
+            juce::String object;
+            if (job->done)
+            {
+                interrupt_cleanup::say (&info == &out ? 1 : 2, raw_file_names::shown (job->info.str()));
+                interrupt_cleanup::say (2, raw_file_names::shown (job->err.str()));
+                object = job->json;
+                ++(job->code == 0 ? renderedNow : failedNow);
+            }
+            else if (job->inPlace)
+            {
+                object = reportJson (shownIn, job->output == "-" ? juce::String ("standard output") : job->output, job->inPlaceReport);
+                ++renderedNow;
+            }
+            else
+            {
+                left.add (raw_file_names::shown (job->shownInput));
+                leftJson.add (juce::JSON::toString (shownIn));
+                continue;
+            }
+            if (options.json && object.isNotEmpty())
+                json << jsonObject (object, written);
+        }
+        interrupt_cleanup::say (2, "\nbrenmoor-render: interrupted; "
+                                       + (left.isEmpty() ? juce::String ("every file was rendered")
+                                                         : "not rendered: " + left.joinIntoString (", "))
+                                       + "\n");
+        if (options.json)
+            interrupt_cleanup::say (1, raw_file_names::shown (json) + (options.jsonArray ? (written ? ",\n" : "\n") : "")
+                                           + "{\"summary\":{\"rendered\":" + juce::String (renderedNow) + ",\"failed\":"
+                                           + juce::String (failedNow) + ",\"exitStatus\":" + juce::String (128 + signal)
+                                           + ",\"interrupted\":true,\"notRendered\":[" + raw_file_names::shown (leftJson.joinIntoString (","))
+                                           + "]}}" + (options.jsonArray ? "\n]\n" : "\n"));
+    };
+    interrupt_cleanup::setFarewell (farewell);
+
     renderAll (options, start, files, jobs, info, err, terminal, report);
     interrupt_cleanup::setFarewell ({});
-    interrupt_cleanup::setJsonFarewell ({}, {});
 
     if (options.json)
         out << (options.jsonArray ? (jsonWritten ? ",\n" : "\n") : "") << "{\"summary\":{\"rendered\":" << rendered << ",\"failed\":"
