@@ -3,6 +3,7 @@
 #include "HeldInPairs.h"
 #include "LibrarySine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -78,14 +79,25 @@ bool sameBits (float a, float b) noexcept
     return x == y;
 }
 
+// The smoother's next values: while it stands still, its target every time, as it would give them
+// one by one.
+void nextVolumes (juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear>& smoother, double* volumes, int n) noexcept
+{
+    if (smoother.isSmoothing())
+        for (int i = 0; i < n; ++i)
+            volumes[i] = smoother.getNextValue();
+    else
+        std::fill (volumes, volumes + n, smoother.getTargetValue());
+}
+
 // The clip cascade over a chunk of at most 64 samples. The curve depends on nothing but the
 // sample and its volume, so a chunk held in pairs (a held signal at a steady volume, as the hold
 // oversampler gives the saturators) is curved once per pair and copied.
-void clipChunk (double* samples, const double* volumes, int numSamples) noexcept
+void clipChunk (double* samples, const double* volumes, int numSamples, bool steadyVolume) noexcept
 {
     std::array<double, 32> once {}, onceVolumes {};
     if (numSamples > (int) (2 * once.size()) || ! heldInPairs (samples, (size_t) numSamples)
-        || ! heldInPairs (volumes, (size_t) numSamples))
+        || (! steadyVolume && ! heldInPairs (volumes, (size_t) numSamples)))
     {
         clip_kernels::clipRun (samples, volumes, numSamples);
         return;
@@ -112,9 +124,7 @@ void Ossel::stageChunk (const double* x, int n, int channel, double* volumes, fl
     // The curves of the whole chunk come first; the DC blocker, which runs in order, follows.
     // Each distinct input is curved once: the hold oversampler holds every sample twice, and
     // silence repeats.
-    auto& smoother = volumeSmoothers[(size_t) channel];
-    for (int i = 0; i < n; ++i)
-        volumes[i] = smoother.getNextValue();
+    nextVolumes (volumeSmoothers[(size_t) channel], volumes, n);
 
     std::array<float, chunkLength> inputs;
     for (int i = 0; i < n; ++i)
@@ -208,7 +218,8 @@ void Ossel::renderClip (double* samples, int numSamples, int channel) noexcept
     {
         const int n = juce::jmin (chunkLength, numSamples - start);
         auto* x = samples + start;
-        if (! smoother.isSmoothing() && smoother.getCurrentValue() == 0.0)
+        const bool steady = ! smoother.isSmoothing();
+        if (steady && smoother.getCurrentValue() == 0.0)
         {
             // At a steady volume of zero the clip cascade's blend is the sample plus a zero of
             // its sign (NaN for an infinite one): the same bits, without the curve.
@@ -216,9 +227,8 @@ void Ossel::renderClip (double* samples, int numSamples, int channel) noexcept
                 x[i] += 0.0 * x[i];
             continue;
         }
-        for (int i = 0; i < n; ++i)
-            volumes[(size_t) i] = smoother.getNextValue();
-        clipChunk (x, volumes.data(), n);
+        nextVolumes (smoother, volumes.data(), n);
+        clipChunk (x, volumes.data(), n, steady);
     }
 }
 
