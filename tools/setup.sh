@@ -20,6 +20,8 @@ packages=(
     googletest libgtest-dev xvfb xauth xdotool poppler-utils
     # the render tool's metadata and JSON read back with Python's own readers
     python3
+    # GNU parallel: the README's recipe for a render batch across hosts is run by the tests
+    parallel
     # an independent loudness meter the render tool's figures are checked against (tests only)
     libebur128-dev
     # a real LV2 host for the editor-window tests, on JACK's dummy driver; JACK's headers for the
