@@ -1,6 +1,8 @@
 #include "EditHistory.h"
 
-EditHistory::EditHistory (juce::AudioProcessor& p) : processor (p)
+#include <algorithm>
+
+EditHistory::EditHistory (juce::AudioProcessor& p, std::vector<int> ignored) : processor (p), notEdits (std::move (ignored))
 {
     processor.addListener (this);
 }
@@ -65,7 +67,7 @@ void EditHistory::finishAction()
     const auto now = currentValues();
     Step step;
     for (size_t i = 0; i < now.size() && i < valuesAtStart.size(); ++i)
-        if (now[i] != valuesAtStart[i])
+        if (now[i] != valuesAtStart[i] && std::find (notEdits.begin(), notEdits.end(), (int) i) == notEdits.end())
             step.changes.push_back ({ (int) i, valuesAtStart[i], now[i] });
     if (step.changes.empty())
         return;

@@ -15,7 +15,9 @@
 class EditHistory : private juce::AudioProcessorListener
 {
 public:
-    explicit EditHistory (juce::AudioProcessor& processor);
+    // `notEdits`: parameters whose changes are no edit of the sound (a switch that only tells the
+    // host the state changed); they make no step and end no redo.
+    EditHistory (juce::AudioProcessor& processor, std::vector<int> notEdits);
     ~EditHistory() override;
 
     static constexpr size_t maximumSteps = 200;
@@ -67,6 +69,7 @@ private:
     juce::AudioProcessor& processor;
     std::deque<Step> undoSteps, redoSteps;
     std::vector<float> valuesAtStart;
+    const std::vector<int> notEdits;
     int openGestures = 0;
     bool applying = false;
     std::atomic<bool> clearRequested { false };

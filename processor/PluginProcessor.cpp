@@ -106,6 +106,11 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float n
     // the preset.
     if (index != ParamIndex::infoDump)
         redDot.exchange (true);
+    applyParameterValue (index, newValue);
+}
+
+void PluginProcessor::applyParameterValue (int index, float newValue)
+{
     if (index < 0)
         return;
 

@@ -122,6 +122,9 @@ public:
     //==============================================================================================
     // Parameters.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    // What a change of the parameter sets in motion, without marking the preset modified (the
+    // preparation brings every setting up to date with values nobody changed).
+    void applyParameterValue (int index, float newValue);
 
     // The current plain value the audio code works with.
     float mirror (ParamIndex::Index index) const noexcept { return mirrors[(size_t) index].get(); }
@@ -310,7 +313,7 @@ private:
     LatencyReporter latencyReporter { *this };
 
     // What the user did in the editor, for undo and redo; after the parameter tree it listens to.
-    EditHistory editHistory { *this };
+    EditHistory editHistory { *this, { ParamIndex::infoDump } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -31,9 +31,10 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     startTimer (8, 50);
 
     // Every mirror and every dependent setting brought up to date, at once: nothing is playing.
+    // No value changes here, so the preset is no more modified than it was.
     for (const auto& id : parameterIds)
         if (auto* value = valueTreeState.getRawParameterValue (id))
-            parameterChanged (id, value->load());
+            applyParameterValue (parameterIndexOf (id), value->load());
     // The host reads the latency as soon as this returns (a VST3 host right after activating):
     // it is reported here, on this thread, not handed to the reporter thread.
     runFollowUps();

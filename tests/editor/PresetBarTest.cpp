@@ -129,6 +129,31 @@ TEST_F (PresetBar, TheRedDotFollowsChangesAndClearsOnLoadAndSave)
     EXPECT_TRUE (xml->toString().contains ("value=\"0.55")) << "saved over the selected preset";
 }
 
+TEST_F (PresetBar, SavingIsNoEditAndLeavesUndoAndRedoAsTheyWere)
+{
+    writeLibrary();
+    auto& bar = reopen();
+    bar.getComboLookAndFeel().userHasInteracted = 1;
+    bar.getPresetBox().setSelectedItemIndex (1, juce::sendNotificationSync);
+    message_loop::runFor (50);
+
+    auto& mix = panel->slider ("mix");
+    {
+        const juce::Slider::ScopedDragNotification drag (mix);
+        mix.setValue (0.6, juce::sendNotificationSync);
+    }
+    auto& history = processor->getEditHistory();
+    const auto steps = history.numUndoSteps();
+    ASSERT_TRUE (history.undo());
+
+    // Saving tells the host the state changed (through the hidden info-dump switch): no step.
+    bar.getSaveButton().triggerClick();
+    message_loop::runFor (300);
+    EXPECT_EQ (history.numUndoSteps(), steps - 1);
+    ASSERT_TRUE (history.redo()) << "the save took the redo away";
+    EXPECT_NEAR (get (P::paramMixSlider), 0.6f, 1e-6f);
+}
+
 TEST_F (PresetBar, SaveAsIntoTheFolderSelectsTheNewEntry)
 {
     writeLibrary();

@@ -84,6 +84,20 @@ TEST (HostShell, MirrorsEqualTheParametersAfterPreparation)
         EXPECT_FLOAT_EQ (processor.mirror ((ParamIndex::Index) i), getPlain (processor, PluginProcessor::parameterIdAt (i)));
 }
 
+TEST (HostShell, PreparingAgainChangesNoValueAndMarksNoEdit)
+{
+    // A host changing rate or block size, or the Standalone's JACK ports being connected,
+    // prepares again: the preset is then exactly as modified as it was.
+    PluginProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    for (bool modified : { false, true })
+    {
+        processor.redDot = modified;
+        processor.prepareToPlay (96000.0, 256);
+        EXPECT_EQ (processor.redDot.load(), modified);
+    }
+}
+
 TEST (HostShell, BypassPassesEveryPrecisionBitForBit)
 {
     for (int channels : { 1, 2 })
