@@ -207,7 +207,7 @@ void PresetManagerGui::saveAs (const juce::File& chosen)
     if (typed.endsWithIgnoreCase (Globals::PresetExtention))
         typed = typed.dropLastCharacters (Globals::PresetExtention.length());
 
-    const auto checked = PresetName::check (typed);
+    const auto checked = PresetName::checkNew (typed);
     if (! checked.isValid())
     {
         tell (juce::MessageBoxIconType::WarningIcon, juce::translate ("Preset Not Saved"), checked.problem);

@@ -114,6 +114,26 @@ Checked check (const juce::String& typed)
     return result;
 }
 
+Checked checkNew (const juce::String& typed)
+{
+    auto result = check (typed);
+    if (! result.isValid())
+        return result;
+    const auto& name = result.name;
+    const juce::String refused ("\\:*?\"<>|");
+    const auto device = name.upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
+    const bool numberedDevice = (device.startsWith ("COM") || device.startsWith ("LPT")) && device.length() == 4
+                                && device.getLastCharacter() >= '1' && device.getLastCharacter() <= '9';
+    if (name.containsAnyOf (refused))
+        result.problem = juce::translate ("A preset's name cannot contain any of \\ : * ? \" < > |: Windows or macOS refuse them in "
+                                          "file names, and presets copy between systems.");
+    else if (name.endsWithChar ('.'))
+        result.problem = juce::translate ("A preset's name cannot end with a dot: Windows drops it from file names.");
+    else if (device == "CON" || device == "PRN" || device == "AUX" || device == "NUL" || numberedDevice)
+        result.problem = juce::translate ("\"NAME\" is a device's name on Windows and cannot be a preset's name.").replace ("NAME", name);
+    return result;
+}
+
 juce::String normalised (const juce::String& name) { return stringOf (nfc (utf16Of (name))); }
 
 juce::String key (const juce::String& name) { return stringOf (nfc (caseFolded (nfc (utf16Of (name))))); }

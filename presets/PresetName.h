@@ -20,8 +20,14 @@ struct Checked
     bool isValid() const noexcept { return problem.isEmpty(); }
 };
 
-// Checks what a user typed (without the preset extension).
+// Checks what a user typed (without the preset extension) to find a preset by.
 Checked check (const juce::String& typed);
+
+// Checks a name for a new preset: `check`, and no character or name that Windows or macOS refuse
+// in a file name (\ : * ? " < > |, a trailing dot, CON, PRN, AUX, NUL, COM1-9, LPT1-9), so that
+// the file copies freely between systems. A preset made earlier under such a name is still listed
+// and found.
+Checked checkNew (const juce::String& typed);
 
 // Unicode NFC: "Wa\u0308rme" and "W\u00e4rme" are one name.
 juce::String normalised (const juce::String& name);

@@ -57,6 +57,34 @@ TEST (PresetName, RefusesWhatTheListCannotShowAndKeepsTheRestTrimmed)
     EXPECT_FALSE (PresetName::check (wideCharacters).isValid()) << "270 bytes do not fit a file name";
 }
 
+TEST (PresetName, ANewNameIsOneEverySystemCanHoldAnOldOneIsStillFound)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* saysWhy; // nullptr: a good new name
+    };
+    const Case cases[] = {
+        { "Glue 2:1", "Windows or macOS" }, { "Why?", "Windows or macOS" },   { "a\\b", "Windows or macOS" },
+        { "x*y", "Windows or macOS" },      { "\"Hot\"", "Windows or macOS" }, { "<Bus>", "Windows or macOS" },
+        { "a|b", "Windows or macOS" },      { "Done.", "end with a dot" },   { "con", "device" },
+        { "NUL.txt", "device" },            { "com1", "device" },            { "LPT9", "device" },
+        { "Console", nullptr },             { "COM10", nullptr },            { "Mix 1.5 final", nullptr },
+        { "Warm \xf0\x9f\x94\xa5 Bus", nullptr }, { "a/b", "\"/\"" },     { ".x", "hidden" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        const auto checked = PresetName::checkNew (utf8 (c.typed));
+        if (c.saysWhy == nullptr)
+            EXPECT_TRUE (checked.isValid()) << checked.problem;
+        else
+            EXPECT_TRUE (! checked.isValid() && checked.problem.contains (c.saysWhy)) << checked.problem;
+    }
+    // A preset made before under such a name is still found by it.
+    EXPECT_TRUE (PresetName::check ("Glue 2:1").isValid());
+}
+
 TEST (PresetName, NamesEqualIgnoringCaseAfterNormalisationAreOnePreset)
 {
     const std::pair<const char*, const char*> same[] = {
