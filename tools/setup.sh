@@ -8,6 +8,8 @@ packages=(
     g++ cmake ninja-build ccache pkg-config make
     # the framework and what it links
     juce-modules-source
+    # FLAC read and written by the render tool through libFLAC, the reference codec
+    libflac-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxext-dev libxcomposite-dev libpng-dev libjpeg-dev zlib1g-dev
     # preset names compared as Unicode text (the processor, the render tool)
@@ -22,6 +24,8 @@ packages=(
     python3
     # GNU parallel: the README's recipe for a render batch across hosts is run by the tests
     parallel
+    # metaflac and flac: the render tool's FLAC files read back and decoded by the reference tools
+    flac
     # an independent loudness meter the render tool's figures are checked against (tests only)
     libebur128-dev
     # a real LV2 host for the editor-window tests, on JACK's dummy driver; JACK's headers for the

@@ -156,7 +156,7 @@ TEST_F (RenderTool, RefusesBadInputWithOneClearLineAndNoOutput)
         { { in(), in() }, 1, "must not be the input" },
         { { in(), folder.getFullPathName() + "/./in.wav" }, 1, "must not be the input" },
         { { in(), path ("no/such/folder/out.wav") }, 1, "its folder does not exist" },
-        { { in(), path ("out.flac") }, 2, "not FLAC" },
+        { { in(), path ("out.ogg") }, 2, "not OGG" },
         { { in(), path ("out.mp3") }, 2, "not MP3" },
         { { in(), path ("out") }, 2, "the name has no extension" },
         { { "-s", "Loudness=3", in(), out }, 2, "unknown parameter 'Loudness'" },

@@ -1,4 +1,5 @@
 #include "AudioInput.h"
+#include "FlacReader.h"
 #include "SkippingInputStream.h"
 
 #include <cerrno>
@@ -227,6 +228,20 @@ juce::Result AudioInput::open (const juce::String& path, std::unique_ptr<AudioIn
         }
     }
 
+    // FLAC, through libFLAC.
+    if (input->reader == nullptr && header.getSize() >= 4 && std::memcmp (header.getData(), "fLaC", 4) == 0)
+    {
+        detectorPointer->setPosition (0);
+        auto flac = std::make_unique<FlacReader> (detector.release()); // owns it
+        if (flac->ok())
+        {
+            input->flacComments = flac->comments();
+            input->flacReader = flac.get();
+            input->reader = std::move (flac);
+            input->format = "FLAC";
+        }
+    }
+
     if (input->reader == nullptr)
     {
         const auto what = describeUnreadable (header);
@@ -234,7 +249,7 @@ juce::Result AudioInput::open (const juce::String& path, std::unique_ptr<AudioIn
             return juce::Result::fail ("cannot read " + shownName + ": it is a " + what);
         return juce::Result::fail ("cannot read " + shownName + ": "
                                    + (what.isNotEmpty() ? "it is " + what + ", " : juce::String ("it is not an audio file this tool reads; "))
-                                   + "this tool reads WAV and AIFF with 8 to 32-bit integer or 32-bit float samples");
+                                   + "this tool reads WAV and AIFF with 8 to 32-bit integer or 32-bit float samples, and FLAC");
     }
 
     if (input->reader->lengthInSamples <= 0)
@@ -244,7 +259,8 @@ juce::Result AudioInput::open (const juce::String& path, std::unique_ptr<AudioIn
     input->detector = detectorPointer;
     input->lengthIsUnknown = sizesAreUnknown (header);
     input->headerFacts = WavHeaderFacts::of (header);
-    input->programme = path == "-" ? ProgrammeChunks::fromBytes (input->standardInput.getData(), input->standardInput.getSize())
+    input->programme = input->format == "FLAC" ? ProgrammeChunks::fromVorbisComments (input->flacComments)
+                       : path == "-"          ? ProgrammeChunks::fromBytes (input->standardInput.getData(), input->standardInput.getSize())
                                    : ProgrammeChunks::of (path, header);
     input->present = input->findPresentLength();
     result = std::move (input);
@@ -264,7 +280,8 @@ juce::int64 AudioInput::findPresentLength()
     {
         detector->shortRead = false;
         reader->read (channelsOut, juce::jmin (2, (int) reader->numChannels), k, 1, false);
-        return ! detector->shortRead;
+        // FLAC reads ahead in large pieces: its decoder, not the stream, knows where the audio ends.
+        return flacReader != nullptr ? ! flacReader->lastReadFellShort() : ! detector->shortRead;
     };
 
     const auto promised = reader->lengthInSamples;

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+class FlacReader;
+
 class AudioInput
 {
 public:
@@ -73,6 +75,8 @@ private:
     WavHeaderFacts headerFacts;
     ProgrammeChunks programme;
     juce::String format, displayName;
+    juce::StringPairArray flacComments;
+    FlacReader* flacReader = nullptr; // the reader, when the input is FLAC
     juce::HeapBlock<int> integers;
     int integerCapacity = 0;
 };

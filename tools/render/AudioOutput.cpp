@@ -1,4 +1,5 @@
 #include "AudioOutput.h"
+#include "FlacWriter.h"
 
 #include <cerrno>
 #include <cstring>
@@ -237,10 +238,15 @@ juce::Result AudioOutput::containerFor (const juce::String& path, const juce::St
             container = Container::wav;
         else if (forced.equalsIgnoreCase ("aiff") || forced.equalsIgnoreCase ("aif"))
             container = Container::aiff;
+        else if (forced.equalsIgnoreCase ("flac"))
+            container = Container::flac;
         else
-            return juce::Result::fail ("--format takes wav or aiff, not '" + forced + "'");
+            return juce::Result::fail ("--format takes wav, aiff or flac, not '" + forced + "'");
         if (container == Container::aiff && isStream (path))
             return juce::Result::fail ("AIFF cannot be streamed to " + path + " (its length comes first); stream WAV instead");
+        if (container == Container::flac && isStream (path))
+            return juce::Result::fail ("FLAC is written to files (its header is completed at the end), not to " + path
+                                       + "; stream WAV instead");
         return juce::Result::ok();
     }
 
@@ -255,13 +261,15 @@ juce::Result AudioOutput::containerFor (const juce::String& path, const juce::St
         container = Container::wav;
     else if (extension == ".aif" || extension == ".aiff")
         container = Container::aiff;
+    else if (extension == ".flac")
+        container = Container::flac;
     else if (extension == ".aifc")
         return juce::Result::fail ("cannot write " + path + ": this tool writes AIFF, not AIFF-C; name the output .aif or .aiff");
     else
-        return juce::Result::fail ("cannot write " + path + ": this tool writes WAV (.wav) and AIFF (.aif, .aiff)"
+        return juce::Result::fail ("cannot write " + path + ": this tool writes WAV (.wav), AIFF (.aif, .aiff) and FLAC (.flac)"
                                    + (extension.isEmpty() ? juce::String (", and the name has no extension")
                                                           : ", not " + extension.substring (1).toUpperCase())
-                                   + " (--format wav|aiff chooses one whatever the name)");
+                                   + " (--format wav|aiff|flac chooses one whatever the name)");
     return juce::Result::ok();
 }
 
@@ -282,7 +290,7 @@ juce::File AudioOutput::temporaryFile() const
 juce::String AudioOutput::description() const
 {
     return (settings.bits == 32 ? juce::String ("32-bit float") : juce::String (settings.bits) + "-bit")
-           + (container == Container::wav ? " WAV" : " AIFF");
+           + (container == Container::wav ? " WAV" : container == Container::aiff ? " AIFF" : " FLAC");
 }
 
 juce::Result AudioOutput::open (const juce::String& path, const Settings& givenSettings, double sampleRate, int channels,
@@ -294,10 +302,14 @@ juce::Result AudioOutput::open (const juce::String& path, const Settings& givenS
         return r;
     if (container == Container::aiff && givenSettings.bits == 32)
         return juce::Result::fail ("AIFF is written with 8, 16 or 24-bit samples; name the output .wav for float");
+    if (container == Container::flac && givenSettings.bits == 32)
+        return juce::Result::fail ("FLAC is written with 8, 16 or 24-bit samples; name the output .wav for float");
 
     // Into the input's own container the programme's chunks go back whole; the framework then
     // writes none of its own.
-    const auto kind = container == Container::wav ? ProgrammeChunks::Container::wav : ProgrammeChunks::Container::aiff;
+    const auto kind = container == Container::wav    ? ProgrammeChunks::Container::wav
+                      : container == Container::aiff ? ProgrammeChunks::Container::aiff
+                                                     : ProgrammeChunks::Container::none;
     const bool sameContainer = ! chunks.isEmpty() && chunks.container() == kind;
     auto settings = givenSettings;
     juce::StringPairArray metadata = sameContainer ? juce::StringPairArray() : givenMetadata;
@@ -309,7 +321,15 @@ juce::Result AudioOutput::open (const juce::String& path, const Settings& givenS
     // framework's metadata (said to be the target's), what it cannot hold named.
     juce::StringArray notCarried;
     ProgrammeChunks crossed;
-    if (! chunks.isEmpty() && ! sameContainer)
+    FlacWriter::Comments comments;
+    if (container == Container::flac)
+    {
+        // FLAC: the text as Vorbis comments, and this render named as the encoder.
+        comments = chunks.vorbisComments (notCarried);
+        comments.push_back ({ "ENCODER", juce::String ("Brenmoor ") + BRENMOOR_VERSION_STRING });
+        metadata.clear();
+    }
+    else if (! chunks.isEmpty() && ! sameContainer)
     {
         crossed = chunks.crossedTo (kind, notCarried);
         metadata.set ("MetaDataSource", container == Container::wav ? "WAV" : "AIFF");
@@ -323,6 +343,7 @@ juce::Result AudioOutput::open (const juce::String& path, const Settings& givenS
         settings.input.hasSampler = metadata.getValue ("NumSampleLoops", "0").getIntValue() > 0;
     }
 
+    notCarried.addArray (chunks.unheld());
     std::unique_ptr<AudioOutput> output (new AudioOutput (settings, container));
     output->notCarried = notCarried;
     if (sameContainer)
@@ -370,17 +391,27 @@ juce::Result AudioOutput::open (const juce::String& path, const Settings& givenS
     }
     auto* inserting = dynamic_cast<Inserting*> (target.get());
 
-    std::unique_ptr<juce::AudioFormat> format;
-    if (container == Container::wav)
-        format = std::make_unique<juce::WavAudioFormat>();
-    else
-        format = std::make_unique<juce::AiffAudioFormat>();
-
     const auto layout = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-    output->writer.reset (format->createWriterFor (target.get(), sampleRate, layout, settings.bits, metadata, 0));
-    if (output->writer == nullptr)
-        return juce::Result::fail ("cannot write " + output->description() + " at " + juce::String (sampleRate) + " Hz");
-    target.release(); // the writer owns it now
+    if (container == Container::flac)
+    {
+        auto flac = std::make_unique<FlacWriter> (target.release(), sampleRate, channels, settings.bits, comments); // owns it
+        if (! flac->ok())
+            return juce::Result::fail ("cannot start the FLAC encoder for " + output->description() + " at "
+                                       + juce::String (sampleRate) + " Hz");
+        output->writer = std::move (flac);
+    }
+    else
+    {
+        std::unique_ptr<juce::AudioFormat> format;
+        if (container == Container::wav)
+            format = std::make_unique<juce::WavAudioFormat>();
+        else
+            format = std::make_unique<juce::AiffAudioFormat>();
+        output->writer.reset (format->createWriterFor (target.get(), sampleRate, layout, settings.bits, metadata, 0));
+        if (output->writer == nullptr)
+            return juce::Result::fail ("cannot write " + output->description() + " at " + juce::String (sampleRate) + " Hz");
+        target.release(); // the writer owns it now
+    }
 
     if (inserting != nullptr)
     {

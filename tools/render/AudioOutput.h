@@ -20,7 +20,8 @@ public:
     enum class Container
     {
         wav,
-        aiff
+        aiff,
+        flac
     };
 
     struct Settings
@@ -28,7 +29,7 @@ public:
         int bits = 24;           // 8, 16, 24, or 32 for float
         bool dither = false;     // TPDF dither of one step
         juce::uint64 ditherSeed = 1;
-        juce::String format;     // "wav" or "aiff" to override the name; empty: from the name
+        juce::String format;     // "wav", "aiff" or "flac" to override the name; empty: from the name
         WavHeaderFacts input;    // what the input's WAV header had that the output keeps
     };
 

@@ -148,6 +148,36 @@ juce::String textOf (const void* data, size_t size)
 }
 } // namespace
 
+ProgrammeChunks ProgrammeChunks::fromVorbisComments (const juce::StringPairArray& comments)
+{
+    static const char* const names[][2] = { { "TITLE", "INAM" }, { "ARTIST", "IART" }, { "COMMENT", "ICMT" }, { "COPYRIGHT", "ICOP" },
+                                            { "DATE", "ICRD" } };
+    ProgrammeChunks result;
+    result.kind = Container::wav;
+    juce::MemoryOutputStream info;
+    info.write ("INFO", 4);
+    for (const auto& key : comments.getAllKeys())
+    {
+        const auto* match = std::find_if (std::begin (names), std::end (names), [&] (const auto& n) { return key == n[0]; });
+        if (match == std::end (names))
+        {
+            if (key != "ENCODER") // each render names itself
+                result.notHeldAnywhere.add ("Vorbis comment " + key);
+            continue;
+        }
+        const auto text = comments[key];
+        const auto length = text.getNumBytesAsUTF8() + 1; // with its zero byte
+        info.write ((*match)[1], 4);
+        info.writeInt ((int) length);
+        info.write (text.toRawUTF8(), length);
+        if ((length & 1) != 0)
+            info.writeByte (0);
+    }
+    if (info.getDataSize() > 4)
+        result.list.push_back ({ "LIST", info.getMemoryBlock() });
+    return result;
+}
+
 int ProgrammeChunks::cuePointsHeld() const
 {
     for (const auto& c : list)
@@ -231,6 +261,47 @@ ProgrammeChunks ProgrammeChunks::crossedTo (Container target, juce::StringArray&
             result.list.push_back ({ "LIST", info.getMemoryBlock() });
     }
     return result;
+}
+
+std::vector<std::pair<juce::String, juce::String>> ProgrammeChunks::vorbisComments (juce::StringArray& notCarried) const
+{
+    struct Field { const char* info; const char* aiff; const char* vorbis; };
+    static const Field fields[] = { { "INAM", "NAME", "TITLE" }, { "IART", "AUTH", "ARTIST" }, { "ICMT", "ANNO", "COMMENT" },
+                                    { "ICOP", "(c) ", "COPYRIGHT" }, { "ICRD", nullptr, "DATE" } };
+    std::vector<std::pair<juce::String, juce::String>> comments;
+    const auto add = [&comments] (const char* name, const juce::String& text)
+    {
+        if (text.isNotEmpty())
+            comments.push_back ({ name, text });
+    };
+    for (const auto& c : list)
+    {
+        const auto* b = static_cast<const juce::uint8*> (c.body.getData());
+        const auto size = c.body.getSize();
+        if (kind == Container::wav && c.id == "LIST" && size >= 4 && std::memcmp (b, "INFO", 4) == 0)
+        {
+            for (size_t at = 4; at + 8 <= size;)
+            {
+                const auto id = juce::String::fromUTF8 (reinterpret_cast<const char*> (b + at), 4);
+                const auto length = std::min<size_t> (juce::ByteOrder::littleEndianInt (b + at + 4), size - at - 8);
+                const auto* f = std::find_if (std::begin (fields), std::end (fields), [&] (const Field& x) { return id == x.info; });
+                if (f != std::end (fields))
+                    add (f->vorbis, textOf (b + at + 8, length));
+                else
+                    notCarried.addIfNotAlreadyThere ("INFO " + id);
+                at += 8 + length + (length & 1);
+            }
+            continue;
+        }
+        const auto* f = std::find_if (std::begin (fields), std::end (fields),
+                                      [&] (const Field& x) { return kind == Container::aiff && x.aiff != nullptr && c.id == x.aiff; });
+        if (f != std::end (fields))
+            add (f->vorbis, textOf (b, size));
+        else
+            notCarried.addIfNotAlreadyThere (c.id == "LIST" && size >= 4 ? "LIST " + juce::String::fromUTF8 ((const char*) b, 4)
+                                                                         : c.id.trimEnd());
+    }
+    return comments;
 }
 
 bool ProgrammeChunks::wantsLoudness() const

@@ -10,6 +10,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 class ProgrammeChunks
@@ -34,6 +35,13 @@ public:
     // From the bytes of a whole file, or its first bytes.
     static ProgrammeChunks fromBytes (const void* data, size_t size);
 
+    // A FLAC's Vorbis comments as a WAV's LIST/INFO chunk (TITLE as INAM, ARTIST as IART, COMMENT
+    // as ICMT, COPYRIGHT as ICOP, DATE as ICRD), so that every output carries them as it carries a
+    // WAV's; the other comments are kept as names only, for unheld().
+    static ProgrammeChunks fromVorbisComments (const juce::StringPairArray& comments);
+    // What the input held that no output can ("Vorbis comment ALBUM").
+    const juce::StringArray& unheld() const noexcept { return notHeldAnywhere; }
+
     Container container() const noexcept { return kind; }
     const std::vector<Chunk>& chunks() const noexcept { return list; }
     bool isEmpty() const noexcept { return list.empty(); }
@@ -43,6 +51,10 @@ public:
     // (c)); the markers and loops cross through the framework's metadata. `notCarried` names, once
     // each, what the target has no place for ("bext", "iXML", "INFO ICRD", ...).
     ProgrammeChunks crossedTo (Container target, juce::StringArray& notCarried) const;
+    // The programme's text as FLAC's Vorbis comments: TITLE, ARTIST, COMMENT, COPYRIGHT, DATE
+    // (from WAV INFO INAM, IART, ICMT, ICOP, ICRD or AIFF NAME, AUTH, ANNO, (c)); `notCarried`
+    // names, once each, what FLAC is not given.
+    std::vector<std::pair<juce::String, juce::String>> vorbisComments (juce::StringArray& notCarried) const;
     // The markers a WAV's cue chunk really holds (24 bytes each); -1 without one.
     int cuePointsHeld() const;
 
@@ -69,4 +81,5 @@ public:
 private:
     Container kind = Container::none;
     std::vector<Chunk> list;
+    juce::StringArray notHeldAnywhere;
 };

@@ -13,12 +13,12 @@ juce::String RenderOptions::usage()
     return "Usage: brenmoor-render [options] INPUT OUTPUT\n"
            "       brenmoor-render [options] INPUT... FOLDER\n"
            "\n"
-           "Renders WAV or AIFF files (mono or stereo) through Brenmoor. The output lines\n"
-           "up with the input within half a sample and is as long; its format follows its\n"
-           "name (.wav, .aif, .aiff). INPUT may be - (standard input); OUTPUT may be -\n"
-           "(standard output), a device or a FIFO, which get a WAV stream. With several\n"
-           "inputs, or when OUTPUT is a folder or ends in /, each input is rendered into\n"
-           "the folder under its own name (a missing folder is created).\n"
+           "Renders WAV, AIFF or FLAC files (mono or stereo) through Brenmoor. The output\n"
+           "lines up with the input within half a sample and is as long; its format follows\n"
+           "its name (.wav, .aif, .aiff, .flac). INPUT may be - (standard input); OUTPUT\n"
+           "may be - (standard output), a device or a FIFO, which get a WAV stream. With\n"
+           "several inputs, or when OUTPUT is a folder or ends in /, each input is rendered\n"
+           "into the folder under its own name (a missing folder is created).\n"
            "\n"
            "Where the settings start:\n"
            "  A render starts, as a new plug-in instance does, from the library's \"Default\"\n"
@@ -52,13 +52,14 @@ juce::String RenderOptions::usage()
            "Output:\n"
            "      --bits 8|16|24|float\n"
            "                         the sample format (default: the input's; 32-bit\n"
-           "                         integer input becomes 32-bit float; AIFF holds at most\n"
-           "                         24 bits)\n"
+           "                         integer input becomes 32-bit float; AIFF and FLAC hold\n"
+           "                         at most 24 bits)\n"
            "      --float            the same as --bits float\n"
            "      --no-dither        no TPDF dither (default: processed audio written to\n"
            "                         integers is dithered; samples that pass unchanged stay\n"
            "                         bit for bit)\n"
-           "      --format wav|aiff  the format whatever the name says\n"
+           "      --format wav|aiff|flac\n"
+           "                         the format whatever the name says\n"
            "      --report           for input and output: integrated loudness, loudness\n"
            "                         range (LRA), the largest momentary and short-term\n"
            "                         loudness, sample and true peak; and the clipper's\n"
@@ -102,7 +103,8 @@ juce::String RenderOptions::usage()
            "Metadata: into the input's container every chunk that describes the programme\n"
            "is kept byte for byte; into the other container the title, artist, comment,\n"
            "copyright and markers cross, and what it has no place for (bext, iXML, ...) is\n"
-           "named on standard error and in JSON (metadataNotCarried).\n"
+           "named on standard error and in JSON (metadataNotCarried). FLAC gets the title,\n"
+           "artist, comment, copyright and date as Vorbis comments, and ENCODER.\n"
            "\n"
            "A batch ends with a summary line on standard error (\"39 rendered, 1 failed:\n"
            "...\"); with --json the summary object takes its place.\n"
@@ -340,8 +342,8 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
         {
             result = nextValue (options.format);
             const auto f = options.format.trim().toLowerCase();
-            if (result.wasOk() && f != "wav" && f != "aiff" && f != "aif")
-                result = juce::Result::fail ("--format takes wav or aiff, not '" + options.format + "'");
+            if (result.wasOk() && f != "wav" && f != "aiff" && f != "aif" && f != "flac")
+                result = juce::Result::fail ("--format takes wav, aiff or flac, not '" + options.format + "'");
         }
         else
         {

@@ -263,7 +263,7 @@ AudioOutput::Settings outputSettings (const RenderOptions& options, const AudioI
     if (options.bits != 0)
         s.bits = options.bits;
     else if (input.isFloat() || input.bitsPerSample() > 24)
-        s.bits = container == AudioOutput::Container::aiff ? 24 : 32;
+        s.bits = container == AudioOutput::Container::wav ? 32 : 24; // float only in WAV
     else
         s.bits = input.bitsPerSample() <= 8 ? 8 : input.bitsPerSample() <= 16 ? 16 : 24;
 
@@ -285,9 +285,10 @@ juce::String outputPathFor (const RenderOptions& options, const juce::String& in
             return standIn; // an input whose name is not UTF-8: the output keeps its real name
     auto name = juce::File (inputPath).getFileName();
     const auto extension = juce::File (name).getFileExtension().toLowerCase();
-    const bool named = extension == ".wav" || extension == ".aif" || extension == ".aiff";
+    const bool named = extension == ".wav" || extension == ".aif" || extension == ".aiff" || extension == ".flac";
     if (options.format.isNotEmpty())
-        name = juce::File (name).getFileNameWithoutExtension() + (options.format.equalsIgnoreCase ("wav") ? ".wav" : ".aiff");
+        name = juce::File (name).getFileNameWithoutExtension()
+               + (options.format.equalsIgnoreCase ("wav") ? ".wav" : options.format.equalsIgnoreCase ("flac") ? ".flac" : ".aiff");
     else if (extension == ".aifc")
         name = juce::File (name).getFileNameWithoutExtension() + ".aiff"; // AIFF-C in, AIFF out
     else if (! named)
@@ -459,8 +460,8 @@ int renderOne (const RenderOptions& options, const StartingPoint& start, FileJob
         warn (err, shownInput + " holds " + juce::String (report.nonFiniteInputSamples) + " NaN or infinite samples (the first at frame "
                        + juce::String (report.firstNonFiniteInputFrame) + "); they are treated as silence");
     if (! report.metadataNotCarried.isEmpty())
-        warn (err, shownOutput + ": " + report.outputDescription.fromLastOccurrenceOf (" ", false, false)
-                       + " has no place for the input's " + report.metadataNotCarried.joinIntoString (", ") + "; not carried");
+        warn (err, shownOutput + ": not carried from the input into " + report.outputDescription.fromLastOccurrenceOf (" ", false, false)
+                       + ": " + report.metadataNotCarried.joinIntoString (", "));
     if (report.nonFiniteOutputSamples > 0)
         warn (err, juce::String (report.nonFiniteOutputSamples) + " NaN or infinite samples were written as 0 in " + shownOutput);
     const auto container = report.outputDescription.endsWith ("WAV") ? AudioOutput::Container::wav : AudioOutput::Container::aiff;
