@@ -191,6 +191,22 @@ TEST_F (RenderTool, AShortInputSaysItIsTooShortForLoudness)
     EXPECT_EQ (r.out.find ("-inf LUFS"), std::string::npos) << r.out;
 }
 
+// Under 3 s there is no short-term loudness and no loudness range: the text report says so, as
+// JSON says null, instead of "range 0.0 LU".
+TEST_F (RenderTool, AnInputUnderThreeSecondsHasNoLoudnessRange)
+{
+    const auto second = folder.getChildFile ("second.wav");
+    ASSERT_TRUE (writeWav (second, sine (48000.0, 1.0, 1000.0, 0.5f), 48000.0, 24));
+    const auto text = runTool ({ "--factory", "--report", second.getFullPathName(), path ("out.wav") });
+    ASSERT_EQ (text.code, 0) << text.err;
+    EXPECT_NE (text.out.find ("range - (under 3 s)"), std::string::npos) << text.out;
+    EXPECT_EQ (text.out.find ("range 0.0 LU"), std::string::npos) << text.out;
+    const auto json = runTool ({ "--factory", "--json", second.getFullPathName(), path ("out.wav") });
+    const auto objects = jsonLines (json.out);
+    ASSERT_FALSE (objects.empty()) << json.out;
+    EXPECT_TRUE (objects[0]["outputLevels"]["loudnessRangeLu"].isVoid());
+}
+
 // A WAV streamed with its sizes unknown (0xFFFFFFFF, as sox writes to a pipe) is read to its end.
 TEST_F (RenderTool, AStreamedWavOfUnknownLengthIsReadToItsEnd)
 {
