@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace testing_support;
 
 namespace
@@ -82,6 +84,44 @@ TEST (HostShell, MirrorsEqualTheParametersAfterPreparation)
     processor.prepareToPlay (48000.0, 512);
     for (int i = 0; i < ParamIndex::numCommon; ++i)
         EXPECT_FLOAT_EQ (processor.mirror ((ParamIndex::Index) i), getPlain (processor, PluginProcessor::parameterIdAt (i)));
+}
+
+TEST (HostShell, EveryInstanceSharesOneLatencyReportingThread)
+{
+    const int before = LatencyReporter::runningThreads();
+    {
+        std::vector<std::unique_ptr<PluginProcessor>> session;
+        for (int i = 0; i < 8; ++i)
+        {
+            session.push_back (std::make_unique<PluginProcessor>());
+            session.back()->prepareToPlay (48000.0, 512);
+        }
+        EXPECT_EQ (LatencyReporter::runningThreads(), juce::jmax (before, 1));
+
+        // A change made off the message thread (automation) reaches each instance's host once
+        // its audio runs with it, through the one thread.
+        std::thread automation ([&]
+                                {
+                                    for (auto& p : session)
+                                        setPlain (*p, PluginProcessor::pOsTypeSlider, 2.0f);
+                                });
+        automation.join();
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
+        for (auto& p : session)
+        {
+            block.clear();
+            p->processBlock (block, midi);
+        }
+        for (auto& p : session)
+        {
+            const int expected = (int) p->getRunningLatency();
+            for (int wait = 0; wait < 400 && p->getLatencySamples() != expected; ++wait)
+                juce::Thread::sleep (5);
+            EXPECT_EQ (p->getLatencySamples(), expected);
+        }
+    }
+    EXPECT_EQ (LatencyReporter::runningThreads(), before) << "the thread outlived the last instance";
 }
 
 TEST (HostShell, PreparingAgainChangesNoValueAndMarksNoEdit)
