@@ -20,7 +20,7 @@ install(CODE "
     file(MAKE_DIRECTORY \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/man/man1)
     file(CREATE_LINK Brenmoor.1.gz \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/man/man1/brenmoor.1.gz SYMBOLIC)")
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/audio.stavrel.Brenmoor.desktop DESTINATION share/applications)
-foreach(size 48 128 256)
+foreach(size 16 22 24 32 48 64 128 256)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/${size}.png DESTINATION share/icons/hicolor/${size}x${size}/apps
             RENAME audio.stavrel.Brenmoor.png)
 endforeach()

@@ -32,12 +32,12 @@ HOME="$home" "$unpacked/usr/bin/brenmoor-render" --list-presets >/dev/null
 [ -f "$home/Documents/Stavrel/Brenmoor/Presets/Default.KorvPreset" ] \
     || { echo "the packaged tool made its library elsewhere"; exit 1; }
 
-# A desktop program: the lowercase command, the menu entry, the icon at three sizes, AppStream
-# metadata as desktops and software centres read them, and Depends covering every library the
-# Standalone opens once its window shows.
+# A desktop program: the lowercase command, the menu entry, the icon at the sizes menus and panels
+# use (16 to 256 px), AppStream metadata as desktops and software centres read them, and Depends
+# covering every library the Standalone opens once its window shows.
 [ "$(readlink "$unpacked/usr/bin/brenmoor")" = Brenmoor ] || { echo "no brenmoor command"; exit 1; }
 desktop-file-validate "$unpacked/usr/share/applications/audio.stavrel.Brenmoor.desktop"
-for size in 48 128 256; do
+for size in 16 22 24 32 48 64 128 256; do
     icon="$unpacked/usr/share/icons/hicolor/${size}x${size}/apps/audio.stavrel.Brenmoor.png"
     [ "$(python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print(*struct.unpack('>II', d[16:24]))" "$icon")" = "$size $size" ] \
         || { echo "no ${size}px icon"; exit 1; }

@@ -10,5 +10,5 @@ namespace appicon
     juce::Image draw (int size); // size x size, transparent around the plate
 
     // The sizes installed in the hicolor theme.
-    inline constexpr int sizes[] = { 48, 128, 256 };
+    inline constexpr int sizes[] = { 16, 22, 24, 32, 48, 64, 128, 256 };
 }

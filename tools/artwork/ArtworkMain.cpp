@@ -8,7 +8,7 @@
 //   brenmoor-artwork --zoom IMAGE X Y WIDTH HEIGHT FACTOR OUTPUT
 //       enlarges a part of an image, pixel for pixel, for a close look
 //   brenmoor-artwork --icons OUTPUT_FOLDER
-//       draws the application icon for desktop menus as OUTPUT_FOLDER/SIZE.png (48, 128, 256)
+//       draws the application icon for desktop menus as OUTPUT_FOLDER/SIZE.png (16 to 256 px)
 //   brenmoor-artwork --check
 //       says whether every image of the editor's image table has a drawing, and every drawing
 //       an image, without drawing
