@@ -141,6 +141,17 @@ check(info_of(back) == {"INAM": "Night", "IART": "Band"}, f"FLAC in: TITLE and A
 check(report.get("metadataNotCarried") == ["Vorbis comment ALBUM"], f"FLAC in: not carried {report.get('metadataNotCarried')}")
 print("FLAC in: bit for bit, its comments carried")
 
+# A FLAC cut short is found so, as a WAV is: refused, or rendered as far as it goes.
+with open(encoded, "rb") as f:
+    whole = f.read()
+cut = os.path.join(work, "cut.flac")
+with open(cut, "wb") as f:
+    f.write(whole[:len(whole) // 2])
+ran, _ = render(cut, os.path.join(work, "cut.wav"))
+check(ran.returncode == 1 and "is cut short" in ran.stderr, f"cut FLAC: {ran.returncode} {ran.stderr}")
+ran, report = render("--accept-truncated", cut, os.path.join(work, "cut.wav"))
+check(ran.returncode == 0 and 0 < report.get("samples", 0) < frames, f"cut FLAC rendered as far as it goes: {report.get('samples')}")
+
 # Refused: a FLAC stream, float FLAC.
 ran = subprocess.run([tool, "--factory", "--format", "flac", wav_in, "-"], capture_output=True)
 check(ran.returncode == 2 and ran.stdout == b"" and b"FLAC is written to files" in ran.stderr, f"FLAC stream: {ran.returncode} {ran.stderr}")
