@@ -49,3 +49,11 @@ add_library(brenmoor_warnings INTERFACE)
 target_compile_options(brenmoor_warnings INTERFACE
     -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
     -Wno-unused-parameter)
+
+# Debian's hardening for what the package installs: the project's own code calls the C library's
+# checked string and memory functions where the compiler can see a buffer's size (optimised
+# builds), and every binary's relocations are bound at load and then made read-only.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    target_compile_definitions(brenmoor_warnings INTERFACE $<$<CONFIG:Release>:_FORTIFY_SOURCE=2>)
+    add_link_options(LINKER:-z,relro LINKER:-z,now)
+endif()
