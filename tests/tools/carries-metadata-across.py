@@ -7,50 +7,12 @@ entries without an equivalent, unknown chunks) is named once on standard error a
 loops). Read back with Python's own chunk and aifc readers.
 
 usage: carries-metadata-across.py RENDER_TOOL"""
-import json, math, os, struct, subprocess, sys, tempfile, warnings
+import json, math, os, struct, subprocess, warnings
 
 warnings.filterwarnings("ignore", category=DeprecationWarning)
-import aifc, chunk  # noqa: E402
+import aifc  # noqa: E402
 
-tool = sys.argv[1]
-work = tempfile.mkdtemp()
-os.environ["HOME"] = os.path.join(work, "home")
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def riff_chunk(cid, body):
-    return cid + struct.pack("<I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
-
-
-def aiff_chunk(cid, body):
-    return cid + struct.pack(">I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
-
-
-def pstring(text):
-    data = bytes([len(text)]) + text.encode()
-    return data + (b"\0" if len(data) % 2 else b"")
-
-
-def chunks_of(path, bigendian):
-    found = []
-    with open(path, "rb") as f:
-        outer = chunk.Chunk(f, bigendian=bigendian, align=True)
-        check(outer.getsize() + 8 == os.path.getsize(path), f"{path}: the container's size is the file's")
-        outer.read(4)
-        while True:
-            try:
-                inner = chunk.Chunk(outer, bigendian=bigendian, align=True)
-            except EOFError:
-                break
-            found.append((inner.getname(), inner.read()))
-            inner.skip()
-    return found
+from render_script import check, chunks_of, finish, pstring, riff_chunk, aiff_chunk, tool, work  # noqa: E402
 
 
 def info_entries(found):
@@ -163,5 +125,4 @@ check(ran.returncode == 0, f"damaged cue: {ran.stderr}")
 with aifc.open(target) as a:
     check(len(a.getmarkers() or []) == 0, f"damaged cue: {len(a.getmarkers() or [])} markers")
 
-print("metadata across containers: ok" if not failures else f"{len(failures)} failed")
-sys.exit(1 if failures else 0)
+finish("metadata across containers: ok")

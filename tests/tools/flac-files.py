@@ -6,26 +6,9 @@ same settings (the same delivery level and dither); FLAC read back bit for bit, 
 carried into WAV; streams and float refused.
 
 usage: flac-files.py RENDER_TOOL"""
-import json, math, os, struct, subprocess, sys, tempfile
+import json, math, os, struct, subprocess
 
-tool = sys.argv[1]
-work = tempfile.mkdtemp()
-os.environ["HOME"] = os.path.join(work, "home")
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def riff_chunk(cid, body):
-    return cid + struct.pack("<I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
-
-
-def aiff_chunk(cid, body):
-    return cid + struct.pack(">I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
+from render_script import check, finish, riff_chunk, aiff_chunk, tool, work  # noqa: E402
 
 
 def render(*args):
@@ -158,5 +141,4 @@ check(ran.returncode == 2 and ran.stdout == b"" and b"FLAC is written to files" 
 ran, _ = render("--float", wav_in, os.path.join(work, "float.flac"))
 check(ran.returncode == 1 and "FLAC is written with 8, 16 or 24-bit samples" in ran.stderr, f"float FLAC: {ran.stderr}")
 
-print("FLAC files: ok" if not failures else f"{len(failures)} failed")
-sys.exit(1 if failures else 0)
+finish("FLAC files: ok")

@@ -5,18 +5,9 @@ temporary file is left, whenever the signal comes (many short files, several mom
 rendered two and three at once). Past 64 files at once (-j 100) every temporary file still goes.
 
 usage: interrupted-batch.py RENDER_TOOL"""
-import json, math, os, signal, struct, subprocess, sys, tempfile, time, wave
+import json, math, os, signal, struct, subprocess, time, wave
 
-tool = sys.argv[1]
-work = tempfile.mkdtemp()
-os.environ["HOME"] = os.path.join(work, "home")
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
+from render_script import check, finish, tool, work  # noqa: E402
 
 
 def write_input(path, seconds, rate=44100):
@@ -121,5 +112,4 @@ check(process.returncode == -signal.SIGINT, f"-j {many}: ended by the signal ({p
 check(temporaries(folder) == [], f"-j {many}: {len(temporaries(folder))} temporary files left")
 print(f"-j {many}: interrupted with more than 64 files open, none left")
 
-print("interrupted batches: ok" if not failures else f"{len(failures)} failed")
-sys.exit(1 if failures else 0)
+finish("interrupted batches: ok")

@@ -6,29 +6,12 @@ but the bext, whose coding history gains the render's line and whose loudness fi
 output's. The files are read back with Python's own chunk, wave and aifc readers, not ours.
 
 usage: keeps-metadata.py RENDER_TOOL"""
-import json, math, os, struct, subprocess, sys, tempfile, warnings
+import json, math, os, struct, subprocess, warnings
 
 warnings.filterwarnings("ignore", category=DeprecationWarning)
-import aifc, chunk, wave  # noqa: E402
+import aifc, wave  # noqa: E402
 
-tool = sys.argv[1]
-work = tempfile.mkdtemp()
-os.environ["HOME"] = os.path.join(work, "home")
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def riff_chunk(cid, body):
-    return cid + struct.pack("<I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
-
-
-def aiff_chunk(cid, body):
-    return cid + struct.pack(">I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
+from render_script import check, chunks_of, finish, pstring, riff_chunk, aiff_chunk, tool, work  # noqa: E402
 
 
 def info_entry(cid, text):
@@ -46,23 +29,6 @@ def bext_v2():
     body += struct.pack("<5h", -1400, 500, -100, -1200, -1300) + bytes(180)
     body += b"A=PCM,F=48000,W=24,M=stereo,T=Recorder 3\r\n"  # coding history, odd length
     return body
-
-
-def chunks_of(path, bigendian):
-    """Every chunk of a RIFF or FORM file, in order, read with Python's chunk reader."""
-    found = []
-    with open(path, "rb") as f:
-        outer = chunk.Chunk(f, bigendian=bigendian, align=True)
-        check(outer.getsize() + 8 == os.path.getsize(path), f"{path}: the container's size is the file's")
-        outer.read(4)
-        while True:
-            try:
-                inner = chunk.Chunk(outer, bigendian=bigendian, align=True)
-            except EOFError:
-                break
-            found.append((inner.getname(), inner.read()))
-            inner.skip()
-    return found
 
 
 # A WAV with every kind of chunk, odd and even lengths; four seconds, long enough for every
@@ -156,11 +122,6 @@ check(bext[:346 + 2 + 64] == long_bext[:346 + 2 + 64], "standard input: a bext p
 check(bext[602:].startswith(long_bext[602:]), "standard input: the long coding history is kept whole")
 
 # An AIFF with its text chunks, of odd and even length, and two markers.
-def pstring(text):
-    data = bytes([len(text)]) + text.encode()
-    return data + (b"\0" if len(data) % 2 else b"")
-
-
 aiff_kept = [
     (b"NAME", b"Song A"),
     (b"AUTH", b"Band"),
@@ -185,5 +146,4 @@ with aifc.open(aiff_out) as a:
     check(a.getnframes() == 1000, "AIFF: the audio is whole")
     check([m[2] for m in a.getmarkers() or []] == [b"Verse", b"Hook"], f"AIFF: markers {a.getmarkers()}")
 
-print("metadata kept" if not failures else f"{len(failures)} failed")
-sys.exit(1 if failures else 0)
+finish("metadata kept")
