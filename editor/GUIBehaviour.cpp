@@ -91,7 +91,7 @@ void PluginGUI::buttonClicked (juce::Button* b)
         processor.abIndex.store (s);
         processor.getStateInformation (processor.abStates[(size_t) s]);
         const auto& other = processor.abStates[(size_t) (1 - s)];
-        processor.loadStateAsEdit (other.getData(), (int) other.getSize());
+        processor.getEditHistory().runAsOneStep ([&] { processor.loadStateAsEdit (other.getData(), (int) other.getSize()); });
         presetBar.showPresetOfState();
         repaint (button ("abCopy").getBounds());
         notifyHostOfState();

@@ -161,6 +161,8 @@ bool PluginEditor::keyPressed (const juce::KeyPress& key)
         history.redo();
     else
         return false;
+    // The bar shows the name and the dot the settings now stand beside.
+    mainPanel.getPresetBar().showPresetOfState();
     return true;
 }
 

@@ -69,11 +69,19 @@ void PresetManagerGui::comboBoxChanged (juce::ComboBox*)
     juce::MemoryBlock bytes;
     if (juce::isPositiveAndBelow (s, files.size()) && PresetFile::readBytes (files.getReference (s), bytes))
     {
-        processor.setEXTRAState (juce::var (s), Globals::pPresetIndex, Globals::pEXTRATree);
         if (comboLookAndFeel.userHasInteracted != 0)
         {
-            processor.loadStateAsEdit (bytes.getData(), (int) bytes.getSize());
-            clearRedDot();
+            // One step of the history: the values, the name and position, the dot off.
+            processor.getEditHistory().runAsOneStep ([&]
+                                                     {
+                                                         processor.setEXTRAState (juce::var (s), Globals::pPresetIndex, Globals::pEXTRATree);
+                                                         processor.loadStateAsEdit (bytes.getData(), (int) bytes.getSize());
+                                                         clearRedDot();
+                                                     });
+        }
+        else
+        {
+            processor.setEXTRAState (juce::var (s), Globals::pPresetIndex, Globals::pEXTRATree);
         }
 
         // The name the processor's state now holds.

@@ -48,9 +48,44 @@ void EditHistory::audioProcessorParameterChangeGestureBegin (juce::AudioProcesso
     if (applying || ! juce::MessageManager::existsAndIsCurrentThread())
         return;
     if (openGestures++ == 0)
+        beginAction();
+}
+
+void EditHistory::beginAction()
+{
+    clearIfDue();
+    valuesAtStart = currentValues();
+    placeAtStart = currentPlace();
+}
+
+EditHistory::Place EditHistory::currentPlace() const
+{
+    return readPlace != nullptr ? readPlace() : Place {};
+}
+
+void EditHistory::setPlaceAccess (std::function<Place()> read, std::function<void (const Place&)> write)
+{
+    readPlace = std::move (read);
+    writePlace = std::move (write);
+}
+
+void EditHistory::runAsOneStep (const std::function<void()>& action)
+{
+    if (applying || ! juce::MessageManager::existsAndIsCurrentThread())
     {
-        clearIfDue();
-        valuesAtStart = currentValues();
+        action();
+        return;
+    }
+    if (openGestures++ == 0)
+        beginAction();
+    {
+        const juce::ScopedValueSetter<bool> whole (inWholeStep, true);
+        action();
+    }
+    if (--openGestures == 0)
+    {
+        const juce::ScopedValueSetter<bool> whole (inWholeStep, true);
+        finishAction();
     }
 }
 
@@ -69,7 +104,14 @@ void EditHistory::finishAction()
     for (size_t i = 0; i < now.size() && i < valuesAtStart.size(); ++i)
         if (now[i] != valuesAtStart[i] && std::find (notEdits.begin(), notEdits.end(), (int) i) == notEdits.end())
             step.changes.push_back ({ (int) i, valuesAtStart[i], now[i] });
-    if (step.changes.empty())
+    step.placeBefore = placeAtStart;
+    step.placeAfter = currentPlace();
+    // An edit of a value leaves the settings modified, whatever the dot shows yet (it lights a
+    // moment later); a whole step (a load) has set its place itself.
+    if (! step.changes.empty() && ! inWholeStep)
+        step.placeAfter.modified = true;
+    step.hasPlace = readPlace != nullptr;
+    if (step.changes.empty() && (! step.hasPlace || step.placeBefore == step.placeAfter))
         return;
 
     redoSteps.clear();
@@ -78,12 +120,13 @@ void EditHistory::finishAction()
     if (! undoSteps.empty())
     {
         auto& last = undoSteps.back();
-        const bool sameParameters = ! last.changes.empty() && std::equal (last.changes.begin(), last.changes.end(), step.changes.begin(), step.changes.end(),
+        const bool sameParameters = ! last.changes.empty() && ! step.changes.empty() && std::equal (last.changes.begin(), last.changes.end(), step.changes.begin(), step.changes.end(),
                                                 [] (const Change& a, const Change& b) { return a.index == b.index; });
         if (sameParameters && juce::Time::getMillisecondCounter() < last.mergeableUntilMs)
         {
             for (size_t i = 0; i < last.changes.size(); ++i)
                 last.changes[i].after = step.changes[i].after;
+            last.placeAfter = step.placeAfter;
             last.mergeableUntilMs = 0;
             return;
         }
@@ -145,6 +188,8 @@ bool EditHistory::apply (std::deque<Step>& from, std::deque<Step>& to, bool forw
     }
     if (auto& action = forward ? step.redoAction : step.undoAction)
         action();
+    if (step.hasPlace && writePlace != nullptr)
+        writePlace (forward ? step.placeAfter : step.placeBefore);
     to.push_back (std::move (step));
     return true;
 }

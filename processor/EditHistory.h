@@ -43,6 +43,25 @@ public:
     // milliseconds: one step for a burst of mouse-wheel movements.
     void letLastStepGrowFor (int ms);
 
+    // What the settings are, beside the parameters: the preset they came from and whether they
+    // were changed since it was loaded or saved. Every step keeps the place before and after it,
+    // and undo and redo put it back with the values, so the name in the bar and the modified dot
+    // always belong to the settings they stand beside.
+    struct Place
+    {
+        juce::var name, position;
+        bool modified = false;
+        bool operator== (const Place& other) const
+        {
+            return name == other.name && position == other.position && modified == other.modified;
+        }
+    };
+    void setPlaceAccess (std::function<Place()> read, std::function<void (const Place&)> write);
+
+    // Runs `action` (a preset load, which changes the parameters inside gestures and then the
+    // preset's name and position) as one step, its place taken once the action is complete.
+    void runAsOneStep (const std::function<void()>& action);
+
 private:
     struct Change
     {
@@ -52,6 +71,8 @@ private:
     struct Step
     {
         std::vector<Change> changes;
+        Place placeBefore, placeAfter;
+        bool hasPlace = false;
         std::function<void()> undoAction, redoAction;
         juce::uint32 mergeableUntilMs = 0;
     };
@@ -62,6 +83,8 @@ private:
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override;
 
     void clearIfDue();
+    void beginAction();
+    Place currentPlace() const;
     std::vector<float> currentValues() const;
     void finishAction();
     bool apply (std::deque<Step>& from, std::deque<Step>& to, bool forward);
@@ -69,8 +92,11 @@ private:
     juce::AudioProcessor& processor;
     std::deque<Step> undoSteps, redoSteps;
     std::vector<float> valuesAtStart;
+    Place placeAtStart;
+    std::function<Place()> readPlace;
+    std::function<void (const Place&)> writePlace;
     const std::vector<int> notEdits;
     int openGestures = 0;
-    bool applying = false;
+    bool applying = false, inWholeStep = false;
     std::atomic<bool> clearRequested { false };
 };

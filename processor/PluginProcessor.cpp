@@ -24,6 +24,25 @@ PluginProcessor::PluginProcessor (StartUp startUp)
 
     setProcessingPrecision (juce::AudioProcessor::doublePrecision);
     loudnessMatch = std::make_unique<LoudnessMatch> (*this);
+
+    // Undo and redo carry the preset's name, position and modified dot with the values.
+    editHistory.setPlaceAccess (
+        [this]
+        {
+            const auto dot = getEXTRAState (Globals::pRedDotState, Globals::pEXTRATree);
+            const bool shown = dot != Globals::InvalidTree && (bool) dot;
+            return EditHistory::Place { getEXTRAState (Globals::pPresetName, Globals::pEXTRATree),
+                                        getEXTRAState (Globals::pPresetIndex, Globals::pEXTRATree), shown || redDot.load() };
+        },
+        [this] (const EditHistory::Place& place)
+        {
+            if (place.name != Globals::InvalidTree)
+                setEXTRAState (place.name, Globals::pPresetName, Globals::pEXTRATree);
+            if (place.position != Globals::InvalidTree)
+                setEXTRAState (place.position, Globals::pPresetIndex, Globals::pEXTRATree);
+            redDot.store (false);
+            setEXTRAState (juce::var (place.modified ? 1 : 0), Globals::pRedDotState, Globals::pEXTRATree);
+        });
 }
 
 PluginProcessor::~PluginProcessor()

@@ -142,6 +142,7 @@ public:
     void loadStateAsEdit (const void* data, int sizeInBytes);
     // A library preset chosen outside the editor (a host's preset menu): loaded as an edit, with
     // its name and position in the library and the red dot off, as the editor's list loads it.
+    // One step of the edit history, which undo takes back with the name and position it had.
     void loadPresetAsEdit (const juce::MemoryBlock& bytes, const juce::String& name);
     EditHistory& getEditHistory() noexcept { return editHistory; }
 
@@ -231,6 +232,7 @@ private:
     void keepValuesMissingFrom (juce::ValueTree& tree) const;
     bool restoreState (const void* data, int sizeInBytes, bool asEdit);
     std::vector<juce::RangedAudioParameter*> parametersChangedBy (const juce::ValueTree& tree) const;
+    void loadPresetPlaced (const juce::MemoryBlock& bytes, const juce::String& name);
     void clearUndoHistory();
     void clearUndoHistoryIfDue();
     void restoreStartUpPreset();

@@ -40,6 +40,11 @@ void PluginProcessor::takeTheStartUpSnapshots()
 
 void PluginProcessor::loadPresetAsEdit (const juce::MemoryBlock& bytes, const juce::String& name)
 {
+    editHistory.runAsOneStep ([&] { loadPresetPlaced (bytes, name); });
+}
+
+void PluginProcessor::loadPresetPlaced (const juce::MemoryBlock& bytes, const juce::String& name)
+{
     loadStateAsEdit (bytes.getData(), (int) bytes.getSize());
 
     // As the editor's list leaves it: the preset's name and position in the library, and

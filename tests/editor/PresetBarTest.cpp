@@ -154,6 +154,49 @@ TEST_F (PresetBar, SavingIsNoEditAndLeavesUndoAndRedoAsTheyWere)
     EXPECT_NEAR (get (P::paramMixSlider), 0.6f, 1e-6f);
 }
 
+TEST_F (PresetBar, UndoAndRedoCarryThePresetsNameAndDotWithTheValues)
+{
+    writeLibrary();
+    auto& bar = reopen();
+    auto& history = processor->getEditHistory();
+    const auto shown = [&] { return std::pair { bar.getPresetBox().getText(), bar.isRedDotShown() }; };
+    using Shown = std::pair<juce::String, bool>;
+
+    // An edit after a load, undone: the preset's own settings again, so no dot.
+    bar.getComboLookAndFeel().userHasInteracted = 1;
+    bar.getPresetBox().setSelectedItemIndex (1, juce::sendNotificationSync);
+    message_loop::runFor (50);
+    auto& mix = panel->slider ("mix");
+    {
+        const juce::Slider::ScopedDragNotification drag (mix);
+        mix.setValue (0.55, juce::sendNotificationSync);
+    }
+    processor->timerCallback (0); // the processor's 400 ms timer lights the dot
+    EXPECT_EQ (shown(), (Shown { "Alpha", true }));
+    ASSERT_TRUE (history.undo());
+    bar.showPresetOfState();
+    EXPECT_EQ (shown(), (Shown { "Alpha", false }));
+    ASSERT_TRUE (history.redo());
+    bar.showPresetOfState();
+    EXPECT_EQ (shown(), (Shown { "Alpha", true }));
+
+    // A load undone: the settings, the name and the dot of before, so that SAVE cannot write the
+    // old settings into the preset just loaded; redone: the preset again, unmodified.
+    bar.getPresetBox().setSelectedItemIndex (3, juce::sendNotificationSync);
+    message_loop::runFor (50);
+    EXPECT_EQ (shown(), (Shown { "Charlie", false }));
+    ASSERT_TRUE (history.undo());
+    bar.showPresetOfState();
+    processor->timerCallback (0);
+    EXPECT_EQ (shown(), (Shown { "Alpha", true }));
+    EXPECT_NEAR (get (P::paramMixSlider), 0.55f, 1e-6f);
+    ASSERT_TRUE (history.redo());
+    bar.showPresetOfState();
+    processor->timerCallback (0);
+    EXPECT_EQ (shown(), (Shown { "Charlie", false }));
+    EXPECT_NEAR (get (P::paramMixSlider), 0.3f, 1e-6f);
+}
+
 TEST_F (PresetBar, SaveAsIntoTheFolderSelectsTheNewEntry)
 {
     writeLibrary();
